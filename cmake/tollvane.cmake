@@ -1,0 +1,48 @@
+# Shared build helpers: warnings for our own code, libraries and tests.
+
+add_library(tv_warnings INTERFACE)
+target_compile_options(tv_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror
+  -Wno-missing-field-initializers)
+
+find_package(GTest QUIET)
+
+# tv_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# A static library of our own code; include paths are rooted at the project root
+# so headers are included as "platform/scene/scene_object.h".
+function(tv_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE tv_warnings ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# tv_test(NAME SOURCES ... [DEPS ...])
+# One GoogleTest executable registered as one ctest test.
+function(tv_test name)
+  if(NOT TV_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tv_warnings ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TV_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    TIMEOUT 300)
+endfunction()
+
+# tv_bench(NAME SOURCES ... [DEPS ...])
+function(tv_bench name)
+  if(NOT TV_BUILD_BENCH)
+    return()
+  endif()
+  find_package(benchmark QUIET)
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tv_warnings ${ARG_DEPS} benchmark::benchmark)
+endfunction()
