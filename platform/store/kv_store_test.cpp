@@ -1,0 +1,198 @@
+#include "platform/store/kv_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> g_logged;
+void Capture(const std::string& line) { g_logged.push_back(line); }
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "tvstore-XXXXXX").string();
+    path = mkdtemp(tmpl.data());
+  }
+  ~TempDir() { fs::remove_all(path); }
+  std::string str() const { return path.string(); }
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+}
+
+class KvStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_logged.clear();
+    tv::SetStoreLog(&Capture);
+  }
+  void TearDown() override { tv::SetStoreLog(nullptr); }
+  TempDir dir;
+};
+
+TEST_F(KvStoreTest, ValuesSurviveReopenWithTheirTypes) {
+  {
+    auto s = tv::KvStore::Open(dir.str());
+    ASSERT_FALSE(s->IsInMemory());
+    s->SetString("SaveCoin", "120");
+    s->SetInt("SaveTotalUseGame", 7);
+    s->SetString("Gone", "x");
+    s->SetString("Empty", "");
+    ASSERT_TRUE(s->Flush());
+    s->DeleteKey("Gone");
+    ASSERT_TRUE(s->Flush());
+  }
+  auto s = tv::KvStore::Open(dir.str());
+  EXPECT_EQ(s->GetString("SaveCoin", "0"), "120");
+  EXPECT_EQ(s->GetInt("SaveTotalUseGame", 0), 7);
+  EXPECT_FALSE(s->HasKey("Gone"));
+  EXPECT_TRUE(s->HasKey("Empty"));
+  // A value of the other kind reads as missing.
+  EXPECT_EQ(s->GetInt("SaveCoin", -1), -1);
+  EXPECT_EQ(s->GetString("SaveTotalUseGame", "d"), "d");
+  EXPECT_TRUE(g_logged.empty());
+
+  // The file keeps TEXT and INTEGER values, as other tools expect.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(s->Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT key, typeof(value) FROM kv ORDER BY key", -1, &st, nullptr);
+  std::vector<std::string> kinds;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    kinds.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + ":" +
+                    reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"Empty:text", "SaveCoin:text", "SaveTotalUseGame:integer"}));
+}
+
+TEST_F(KvStoreTest, DeleteAllEmptiesTheFile) {
+  {
+    auto s = tv::KvStore::Open(dir.str());
+    s->SetString("a", "1");
+    s->SetInt("b", 2);
+    s->Flush();
+    s->DeleteAll();
+    s->SetString("c", "3");  // written after the clear, so it stays
+    s->Flush();
+  }
+  auto s = tv::KvStore::Open(dir.str());
+  auto entries = s->Entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].key, "c");
+}
+
+// Each damaged profile is kept byte for byte under the next free name.
+TEST_F(KvStoreTest, DamagedFilesAreSetAsideNeverOverwritten) {
+  struct Case {
+    const char* why;
+    std::string bytes;
+  };
+  std::string wrongShape;
+  {
+    TempDir other;
+    sqlite3* db = nullptr;
+    std::string p = (other.path / "x.db").string();
+    sqlite3_open(p.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE kv(name TEXT); INSERT INTO kv VALUES('a')", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    wrongShape = ReadFile(p);
+  }
+  const Case cases[] = {
+      {"not a database at all", std::string("this is not a profile, just words\n") + std::string(5000, 'z')},
+      {"a database whose kv table has another shape", wrongShape},
+      {"a database header followed by garbage", std::string("SQLite format 3\0", 16) + std::string(8192, '\x7f')},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ++n;
+    g_logged.clear();
+    WriteFile(dir.path / "profile.db", c.bytes);
+    auto s = tv::KvStore::Open(dir.str());
+    EXPECT_FALSE(s->IsInMemory());
+    EXPECT_TRUE(s->Entries().empty());
+    EXPECT_EQ(g_logged.size(), 1u);
+    fs::path aside = dir.path / ("profile.db.broken-" + std::to_string(n));
+    EXPECT_TRUE(ReadFile(aside) == c.bytes) << "the set-aside file differs from the damaged one";
+    s->SetString("SaveCoin", "5");
+    EXPECT_TRUE(s->Flush());
+    s.reset();
+    EXPECT_EQ(tv::KvStore::Open(dir.str())->GetString("SaveCoin"), "5");
+  }
+}
+
+TEST_F(KvStoreTest, UnusableDirectoryGivesAMemoryProfile) {
+  WriteFile(dir.path / "blocker", "a file where the data folder should be");
+  auto s = tv::KvStore::Open((dir.path / "blocker").string());
+  EXPECT_TRUE(s->IsInMemory());
+  EXPECT_EQ(g_logged.size(), 1u);
+  s->SetInt("SaveTotalUseGame", 1);
+  EXPECT_TRUE(s->Flush());
+  EXPECT_EQ(s->GetInt("SaveTotalUseGame"), 1);
+  EXPECT_EQ(g_logged.size(), 1u);  // said once, not at every save
+}
+
+// A child writes in a loop and is killed with SIGKILL part-way; every key of one
+// flush must then hold the same round, and that round is at least the last one
+// the child reported as flushed.
+TEST_F(KvStoreTest, SurvivesAKillInTheMiddleOfAWriteLoop) {
+  int pipefd[2];
+  ASSERT_EQ(pipe(pipefd), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipefd[0]);
+    tv::SetStoreLog(nullptr);
+    auto s = tv::KvStore::Open(dir.str());
+    for (int round = 1;; ++round) {
+      std::string v = std::to_string(round);
+      s->SetString("SaveCoin", v);
+      s->SetString("SaveCoinmh", v + v);
+      s->SetInt("Round", round);
+      for (int k = 0; k < 20; ++k) s->SetString("Pad" + std::to_string(k), std::string(200 + round % 50, 'a'));
+      if (!s->Flush()) _exit(3);
+      if (round % 25 == 0) {
+        if (write(pipefd[1], &round, sizeof round) != sizeof round) _exit(4);
+      }
+    }
+  }
+  close(pipefd[1]);
+  int lastReported = 0;
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(read(pipefd[0], &lastReported, sizeof lastReported), (ssize_t)sizeof lastReported);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(pipefd[0]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  auto s = tv::KvStore::Open(dir.str());
+  ASSERT_FALSE(s->IsInMemory());
+  EXPECT_TRUE(g_logged.empty()) << g_logged.front();
+  std::int64_t round = s->GetInt("Round", -1);
+  EXPECT_GE(round, lastReported);
+  std::string v = std::to_string(round);
+  EXPECT_EQ(s->GetString("SaveCoin"), v);
+  EXPECT_EQ(s->GetString("SaveCoinmh"), v + v);
+  for (int k = 0; k < 20; ++k) EXPECT_EQ(s->GetString("Pad" + std::to_string(k)).size(), 200u + round % 50);
+}
+
+}  // namespace
