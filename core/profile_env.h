@@ -1,0 +1,29 @@
+#pragma once
+// What the profile load needs from outside the game state: the device
+// identifier, the language tables and the language-to-country guess, and a
+// random source for the default duel names. The app fills it at start-up; the
+// localisation and country code replace the language parts when they start.
+// Every part has a working default, so a test or a bare boot still loads.
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct ProfileEnv {
+  // The installation's identifier; its first five characters become the scrambling key.
+  std::string deviceUniqueIdentifier;
+  // Two-letter language codes, whether each may be chosen, and each one's
+  // anonymous player name (same index as Modules.indexLanguage).
+  std::vector<std::string> listLangShort{"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"};
+  std::vector<bool> listSupport = std::vector<bool>(11, true);
+  std::vector<std::string> topNoName = std::vector<std::string>(11, "No name");
+  // The country code guessed from the system language ("Null" when unknown).
+  std::string (*systemCountryCode)() = nullptr;
+  // A uniform integer in [minInclusive, maxExclusive).
+  int (*randomRange)(int minInclusive, int maxExclusive) = nullptr;
+};
+
+ProfileEnv& Env();
+
+}  // namespace game
