@@ -1,0 +1,104 @@
+#pragma once
+// Input as the game sees it: the full-screen touch area's press, hold and release, key codes, button
+// clicks by path and pause requests, the same whichever device (or input script) produced them.
+//
+//   tv::Input& in = tv::Input::Get();
+//   for (const tv::PointerEvent& e : in.pointerEvents())
+//     if (!e.consumedByUi && e.phase == tv::PointerPhase::Press) StartSwipe(e.position);
+//   if (in.KeyPressed(tv::kKeyBack)) OpenSettings();
+//
+// Devices call the Queue* functions; gestures (tap, double tap, swipe) are expanded into timed pointer
+// moves here, so a keyboard arrow and a finger swipe look alike to the game. Pixel positions have
+// their origin at the top-left of the screen. BeginFrame(now) turns what fell due into this frame's
+// events; while the pointer is down every frame carries one Hold event with its position.
+// Does not: talk to SDL (see the presentation layer), or know about interface widgets (the interface
+// marks the events it handled as consumedByUi).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/scene/math.h"
+
+namespace tv {
+
+constexpr int kKeyBack = 27;
+
+enum class PointerPhase : uint8_t { Press, Hold, Release };
+
+struct PointerEvent {
+  PointerPhase phase;
+  Vec2 position;
+  bool consumedByUi = false;
+};
+
+enum class SwipeDirection : uint8_t { Left, Right, Up, Down };
+
+class Input {
+ public:
+  static Input& Get();
+  // Forgets every pending and current event (a new run, a test).
+  void Reset();
+
+  // --- devices -----------------------------------------------------------------------------------
+  void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
+  Vec2 screenSize() const { return screen_; }
+  void QueuePress(double time, Vec2 position);
+  void QueueMove(double time, Vec2 position);
+  void QueueRelease(double time, Vec2 position);
+  void QueueKey(double time, int keyCode);
+  void QueueClick(double time, std::string objectPath);
+  void QueuePauseRequest(double time);
+  // Gestures at the screen's centre unless a position is given.
+  void QueueTap(double time);
+  void QueueTap(double time, Vec2 position);
+  void QueueDoubleTap(double time);
+  void QueueDoubleTap(double time, Vec2 position);
+  void QueueSwipe(double time, SwipeDirection direction);
+  void QueueSwipe(double time, SwipeDirection direction, Vec2 from);
+
+  // --- the frame ---------------------------------------------------------------------------------
+  // Moves everything due by `now` (seconds of the input clock) into this frame's events.
+  void BeginFrame(double now);
+  std::vector<PointerEvent>& pointerEvents() { return pointer_; }
+  const std::vector<int>& keys() const { return keys_; }
+  bool KeyPressed(int keyCode) const;
+  const std::vector<std::string>& clicks() const { return clicks_; }
+  bool pauseRequested() const { return pause_; }
+  bool pointerDown() const { return down_; }
+  Vec2 pointerPosition() const { return position_; }
+  bool HasPending() const { return !pending_.empty(); }
+
+ private:
+  enum class Kind : uint8_t { Press, Move, Release, Key, Click, Pause };
+  struct Pending {
+    double time;
+    uint64_t order;
+    Kind kind;
+    Vec2 position;
+    int key = 0;
+    std::string path;
+  };
+  void Push(Pending p);
+
+  std::vector<Pending> pending_;  // sorted by (time, order)
+  uint64_t order_ = 0;
+  std::vector<PointerEvent> pointer_;
+  std::vector<int> keys_;
+  std::vector<std::string> clicks_;
+  bool pause_ = false;
+  bool down_ = false;
+  bool pressedThisFrame_ = false;
+  Vec2 position_;
+  Vec2 screen_{480, 800};
+};
+
+// Reads an input script: one event a line, `#` comments, times in seconds from start:
+//   1.0 tap [X Y] | 2.5 swipe left|right|up|down [X Y] | 3.0 doubletap [X Y] | 4.0 key escape|back|CODE
+//   5.0 click PATH | 6.0 press X Y | 6.05 move X Y | 6.1 release X Y | 7.0 pause
+// The whole file is checked before anything is queued; on a bad line returns false with
+// "FILE:LINE: reason" in `error`.
+bool LoadInputScript(const std::string& file, Input& input, std::string* error);
+bool ParseInputScript(const std::string& text, const std::string& fileLabel, Input& input, std::string* error);
+
+}  // namespace tv

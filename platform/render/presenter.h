@@ -1,0 +1,49 @@
+#pragma once
+// The presentation layer as the app drives it: a window (or none), device events into tv::Input, and
+// one rendered frame of the world per call.
+//
+//   auto presenter = tv::CreatePresenter(options, &error);   // null presenter when options.headless
+//   while (presenter->PumpEvents(input, now)) { ...step the world...; presenter->Render(world); }
+//
+// Does not: step the world, own the frame loop, or decide the frame order (the app does).
+
+#include <memory>
+#include <string>
+
+namespace tv {
+
+class World;
+class Input;
+
+struct PresenterOptions {
+  bool headless = false;      // no window, no GPU: everything is a no-op but screenshots
+  bool fullscreen = false;
+  int width = 480;            // portrait by default
+  int height = 800;
+  int fps = 60;               // frame cap of the windowed game; 0 = uncapped
+  std::string title = "Tollvane";
+};
+
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  // Feeds this frame's device events into `input` (at input time `now`). False once the player
+  // closed the window.
+  virtual bool PumpEvents(Input& input, double now) = 0;
+  // Draws the world's cameras and interface, and presents it.
+  virtual void Render(World& world) = 0;
+  // Renders the current frame offscreen and writes a PNG; false with a one-line reason.
+  virtual bool WriteScreenshot(World& world, const std::string& pngPath, std::string* error) = 0;
+  // Sleeps what is left of the frame under the frame cap (windowed only).
+  virtual void WaitForFrameCap() {}
+  // Draw calls of the last rendered frame.
+  virtual int drawCalls() const { return 0; }
+};
+
+// A window with a GLES 3 renderer, or the null presenter when options.headless. Null with a one-line
+// error when a window was asked for and cannot be made.
+std::unique_ptr<Presenter> CreatePresenter(const PresenterOptions& options, std::string* error);
+// The presenter used by headless runs: no window, no GL; screenshots fail with a clear message.
+std::unique_ptr<Presenter> CreateNullPresenter();
+
+}  // namespace tv
