@@ -16,7 +16,8 @@ class World;
 class Input;
 
 struct PresenterOptions {
-  bool headless = false;      // no window, no GPU: everything is a no-op but screenshots
+  bool headless = false;      // no window and no sound card; stepped as fast as the CPU allows
+  bool offscreen = false;     // headless, but with an offscreen GL context so screenshots work
   bool fullscreen = false;
   int width = 480;            // portrait by default
   int height = 800;
