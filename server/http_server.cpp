@@ -1,0 +1,481 @@
+#include "server/http_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace tv::server {
+namespace {
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string_view StatusText(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 302: return "Found";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 411: return "Length Required";
+    case 413: return "Payload Too Large";
+    case 429: return "Too Many Requests";
+    case 431: return "Request Header Fields Too Large";
+    case 503: return "Service Unavailable";
+    case 505: return "HTTP Version Not Supported";
+    default: return "Error";
+  }
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool ContainsTokenNoCase(std::string_view list, std::string_view token) {
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(',', start);
+    if (end == std::string_view::npos) end = list.size();
+    std::string_view item = list.substr(start, end - start);
+    while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
+    while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
+    if (EqualsNoCase(item, token)) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+uint64_t Tag(uint32_t slot, uint32_t generation) { return (static_cast<uint64_t>(generation) << 32) | slot; }
+
+}  // namespace
+
+struct HttpServer::Connection {
+  int fd = -1;
+  uint32_t generation = 0;
+  std::string in;
+  std::string out;
+  size_t outSent = 0;
+  std::string client;
+  bool loopback = false;
+  bool waiting = false;         // a request is with the handler; read no further one yet
+  bool closeAfterWrite = false;
+  bool keepAlive = true;        // of the request being answered
+  bool watchingWrite = false;
+  bool continueSent = false;
+  double lastActivity = 0;
+  double requestStart = 0;      // when the first byte of the pending request came
+};
+
+HttpServer::HttpServer(HttpLimits limits) : limits_(limits) {}
+
+HttpServer::~HttpServer() {
+  for (auto& connection : connections_) {
+    if (connection.fd >= 0) ::close(connection.fd);
+  }
+  if (listenFd_ >= 0) ::close(listenFd_);
+  if (epollFd_ >= 0) ::close(epollFd_);
+}
+
+bool HttpServer::Listen(std::string_view hostPort, std::string& error) {
+  std::string host, port;
+  if (!hostPort.empty() && hostPort.front() == '[') {
+    const size_t close = hostPort.find(']');
+    if (close == std::string_view::npos || close + 1 >= hostPort.size() || hostPort[close + 1] != ':') {
+      error = "bad listen address: " + std::string(hostPort);
+      return false;
+    }
+    host = std::string(hostPort.substr(1, close - 1));
+    port = std::string(hostPort.substr(close + 2));
+  } else {
+    const size_t colon = hostPort.rfind(':');
+    if (colon == std::string_view::npos) {
+      error = "bad listen address (HOST:PORT): " + std::string(hostPort);
+      return false;
+    }
+    host = std::string(hostPort.substr(0, colon));
+    port = std::string(hostPort.substr(colon + 1));
+  }
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  if (const int rc = getaddrinfo(host.empty() ? nullptr : host.c_str(), port.c_str(), &hints, &found); rc != 0) {
+    error = "cannot resolve " + std::string(hostPort) + ": " + gai_strerror(rc);
+    return false;
+  }
+  int fd = -1;
+  for (addrinfo* at = found; at && fd < 0; at = at->ai_next) {
+    fd = ::socket(at->ai_family, at->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, at->ai_protocol);
+    if (fd < 0) continue;
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (::bind(fd, at->ai_addr, at->ai_addrlen) != 0 || ::listen(fd, 1024) != 0) {
+      error = "cannot listen on " + std::string(hostPort) + ": " + std::strerror(errno);
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  freeaddrinfo(found);
+  if (fd < 0) {
+    if (error.empty()) error = "cannot listen on " + std::string(hostPort);
+    return false;
+  }
+  listenFd_ = fd;
+  sockaddr_storage bound{};
+  socklen_t length = sizeof bound;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
+  char text[INET6_ADDRSTRLEN] = {};
+  int boundPort = 0;
+  if (bound.ss_family == AF_INET6) {
+    const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&bound);
+    inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+    boundPort = ntohs(v6->sin6_port);
+    address_ = "http://[" + std::string(text) + "]:" + std::to_string(boundPort) + "/";
+  } else {
+    const auto* v4 = reinterpret_cast<const sockaddr_in*>(&bound);
+    inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+    boundPort = ntohs(v4->sin_port);
+    address_ = "http://" + std::string(text) + ":" + std::to_string(boundPort) + "/";
+  }
+  epollFd_ = epoll_create1(EPOLL_CLOEXEC);
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.u64 = UINT64_MAX;
+  epoll_ctl(epollFd_, EPOLL_CTL_ADD, listenFd_, &event);
+  return true;
+}
+
+std::string HttpServer::Address() const { return address_; }
+
+void HttpServer::Run(const std::atomic<bool>& stop, const Handler& handler, const TurnEnd& turnEnd) {
+  handler_ = &handler;
+  std::vector<epoll_event> events(256);
+  double lastSweep = Now();
+  while (!stop.load()) {
+    const int count = epoll_wait(epollFd_, events.data(), static_cast<int>(events.size()), 200);
+    for (int i = 0; i < count; ++i) {
+      const uint64_t tag = events[static_cast<size_t>(i)].data.u64;
+      if (tag == UINT64_MAX) {
+        Accept();
+        continue;
+      }
+      const auto slot = static_cast<uint32_t>(tag & 0xFFFFFFFFu);
+      const auto generation = static_cast<uint32_t>(tag >> 32);
+      if (slot >= connections_.size() || connections_[slot].generation != generation || connections_[slot].fd < 0) {
+        continue;
+      }
+      const uint32_t flags = events[static_cast<size_t>(i)].events;
+      if (flags & (EPOLLERR | EPOLLHUP)) {
+        Close(slot);
+        continue;
+      }
+      if (flags & EPOLLOUT) OnWritable(slot);
+      if ((flags & EPOLLIN) && connections_[slot].fd >= 0) OnReadable(slot);
+    }
+    turnEnd();
+    const double now = Now();
+    if (now - lastSweep >= 1.0) {
+      SweepTimeouts(now);
+      lastSweep = now;
+    }
+  }
+  handler_ = nullptr;
+}
+
+void HttpServer::Accept() {
+  while (true) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    const int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;  // EAGAIN, or out of descriptors: the backlog holds the rest
+    if (openConnections_ >= limits_.maxConnections) {
+      ::close(fd);
+      continue;
+    }
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+      slot = freeSlots_.back();
+      freeSlots_.pop_back();
+    } else {
+      slot = static_cast<uint32_t>(connections_.size());
+      connections_.emplace_back();
+    }
+    Connection& c = connections_[slot];
+    const uint32_t generation = c.generation + 1;
+    c = Connection{};
+    c.fd = fd;
+    c.generation = generation;
+    c.lastActivity = Now();
+    char text[INET6_ADDRSTRLEN] = {};
+    if (peer.ss_family == AF_INET6) {
+      const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&peer);
+      inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+      c.loopback = IN6_IS_ADDR_LOOPBACK(&v6->sin6_addr);
+    } else {
+      const auto* v4 = reinterpret_cast<const sockaddr_in*>(&peer);
+      inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+      c.loopback = (ntohl(v4->sin_addr.s_addr) >> 24) == 127;
+    }
+    c.client = text;
+    ++openConnections_;
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.u64 = Tag(slot, generation);
+    epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &event);
+  }
+}
+
+void HttpServer::OnReadable(uint32_t slot) {
+  Connection& c = connections_[slot];
+  char buffer[16 * 1024];
+  const ssize_t got = ::recv(c.fd, buffer, sizeof buffer, 0);
+  if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    Close(slot);
+    return;
+  }
+  if (got < 0) return;
+  const double now = Now();
+  if (c.in.empty()) c.requestStart = now;
+  c.lastActivity = now;
+  // Past one whole request plus its headers nothing honest arrives at once; refuse instead of buffering.
+  if (c.in.size() + static_cast<size_t>(got) > 2 * (limits_.maxHeaderBytes + limits_.maxBodyBytes)) {
+    Send(slot, {413, "null"}, true);
+    return;
+  }
+  c.in.append(buffer, static_cast<size_t>(got));
+  ProcessInput(slot);
+}
+
+void HttpServer::ProcessInput(uint32_t slot) {
+  while (true) {
+    Connection& c = connections_[slot];
+    if (c.fd < 0 || c.waiting || c.closeAfterWrite || c.in.empty()) return;
+    const size_t headerEnd = c.in.find("\r\n\r\n");
+    if (headerEnd == std::string::npos) {
+      if (c.in.size() > limits_.maxHeaderBytes) Send(slot, {431, "null"}, true);
+      return;
+    }
+    if (headerEnd + 4 > limits_.maxHeaderBytes) {
+      Send(slot, {431, "null"}, true);
+      return;
+    }
+    const std::string_view head(c.in.data(), headerEnd);
+    const size_t lineEnd = head.find("\r\n");
+    const std::string_view requestLine = head.substr(0, lineEnd);
+    const size_t space1 = requestLine.find(' ');
+    const size_t space2 = requestLine.rfind(' ');
+    if (space1 == std::string_view::npos || space2 == space1) {
+      Send(slot, {400, "null"}, true);
+      return;
+    }
+    const std::string_view method = requestLine.substr(0, space1);
+    const std::string_view target = requestLine.substr(space1 + 1, space2 - space1 - 1);
+    const std::string_view version = requestLine.substr(space2 + 1);
+    if (version != "HTTP/1.1" && version != "HTTP/1.0") {
+      Send(slot, {505, "null"}, true);
+      return;
+    }
+    if (target.empty() || target.front() != '/') {
+      Send(slot, {400, "null"}, true);
+      return;
+    }
+    bool keepAlive = version == "HTTP/1.1";
+    bool expectContinue = false;
+    bool chunked = false;
+    bool lengthSeen = false;
+    size_t contentLength = 0;
+    std::string_view headers = lineEnd == std::string_view::npos ? std::string_view{} : head.substr(lineEnd + 2);
+    bool bad = false;
+    while (!headers.empty() && !bad) {
+      const size_t end = headers.find("\r\n");
+      const std::string_view line = headers.substr(0, end);
+      headers = end == std::string_view::npos ? std::string_view{} : headers.substr(end + 2);
+      const size_t colon = line.find(':');
+      if (colon == std::string_view::npos || colon == 0) {
+        bad = true;
+        break;
+      }
+      const std::string_view name = line.substr(0, colon);
+      const std::string_view value = Trim(line.substr(colon + 1));
+      if (EqualsNoCase(name, "content-length")) {
+        size_t parsed = 0;
+        bad = value.empty();
+        for (char ch : value) {
+          if (ch < '0' || ch > '9') bad = true;
+          parsed = parsed > limits_.maxBodyBytes ? parsed : parsed * 10 + static_cast<size_t>(ch - '0');
+        }
+        if (lengthSeen && parsed != contentLength) bad = true;
+        contentLength = parsed;
+        lengthSeen = true;
+      } else if (EqualsNoCase(name, "transfer-encoding")) {
+        chunked = true;
+      } else if (EqualsNoCase(name, "connection")) {
+        if (ContainsTokenNoCase(value, "close")) keepAlive = false;
+        if (ContainsTokenNoCase(value, "keep-alive")) keepAlive = true;
+      } else if (EqualsNoCase(name, "expect")) {
+        expectContinue = EqualsNoCase(value, "100-continue");
+      }
+    }
+    if (bad) {
+      Send(slot, {400, "null"}, true);
+      return;
+    }
+    if (chunked) {
+      Send(slot, {411, "null"}, true);
+      return;
+    }
+    if (contentLength > limits_.maxBodyBytes) {
+      Send(slot, {413, "null"}, true);
+      return;
+    }
+    const size_t total = headerEnd + 4 + contentLength;
+    if (c.in.size() < total) {
+      if (expectContinue && !c.continueSent) {
+        c.continueSent = true;
+        c.out += "HTTP/1.1 100 Continue\r\n\r\n";
+        Flush(slot);
+      }
+      return;
+    }
+    HttpRequest request;
+    request.method = method;
+    std::string_view path = target.substr(1);
+    const size_t question = path.find('?');
+    if (question != std::string_view::npos) {
+      request.query = path.substr(question + 1);
+      path = path.substr(0, question);
+    }
+    request.path = path;
+    request.body = std::string_view(c.in).substr(headerEnd + 4, contentLength);
+    request.client = c.client;
+    request.loopback = c.loopback;
+    c.keepAlive = keepAlive;
+    c.waiting = true;
+    const uint32_t generation = c.generation;
+    std::optional<HttpResponse> response = (*handler_)(request, ConnectionId{slot, generation});
+    // The handler has copied what it keeps; the request's bytes can go.
+    Connection& after = connections_[slot];
+    if (after.generation != generation || after.fd < 0) return;
+    after.in.erase(0, total);
+    after.continueSent = false;
+    after.requestStart = after.in.empty() ? 0 : Now();
+    if (!response) return;  // answered later through Respond
+    after.waiting = false;
+    Send(slot, *response, !after.keepAlive);
+  }
+}
+
+void HttpServer::Respond(ConnectionId id, const HttpResponse& response) {
+  if (id.slot >= connections_.size()) return;
+  Connection& c = connections_[id.slot];
+  if (c.generation != id.generation || c.fd < 0 || !c.waiting) return;
+  c.waiting = false;
+  Send(id.slot, response, !c.keepAlive);
+  if (connections_[id.slot].fd >= 0 && connections_[id.slot].generation == id.generation) ProcessInput(id.slot);
+}
+
+void HttpServer::Send(uint32_t slot, const HttpResponse& response, bool close) {
+  Connection& c = connections_[slot];
+  c.out.append("HTTP/1.1 ").append(std::to_string(response.status)).append(" ").append(StatusText(response.status));
+  c.out.append("\r\nContent-Type: ").append(response.contentType);
+  c.out.append("\r\nContent-Length: ").append(std::to_string(response.body.size()));
+  if (!response.location.empty()) c.out.append("\r\nLocation: ").append(response.location);
+  if (close) c.out.append("\r\nConnection: close");
+  c.out.append("\r\n\r\n").append(response.body);
+  if (close) {
+    c.closeAfterWrite = true;
+    c.waiting = false;
+  }
+  Flush(slot);
+}
+
+void HttpServer::Flush(uint32_t slot) {
+  Connection& c = connections_[slot];
+  while (c.outSent < c.out.size()) {
+    const ssize_t sent = ::send(c.fd, c.out.data() + c.outSent, c.out.size() - c.outSent, MSG_NOSIGNAL);
+    if (sent < 0) {
+      if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+      if (errno == EINTR) continue;
+      Close(slot);
+      return;
+    }
+    c.outSent += static_cast<size_t>(sent);
+  }
+  if (c.outSent == c.out.size()) {
+    c.out.clear();
+    c.outSent = 0;
+    if (c.closeAfterWrite) {
+      // Let the peer read the answer before the connection goes.
+      ::shutdown(c.fd, SHUT_WR);
+      Close(slot);
+      return;
+    }
+  }
+  const bool wantWrite = !c.out.empty();
+  if (wantWrite != c.watchingWrite) {
+    epoll_event event{};
+    event.events = EPOLLIN | (wantWrite ? EPOLLOUT : 0u);
+    event.data.u64 = Tag(slot, c.generation);
+    epoll_ctl(epollFd_, EPOLL_CTL_MOD, c.fd, &event);
+    c.watchingWrite = wantWrite;
+  }
+}
+
+void HttpServer::OnWritable(uint32_t slot) {
+  connections_[slot].lastActivity = Now();
+  Flush(slot);
+}
+
+void HttpServer::Close(uint32_t slot) {
+  Connection& c = connections_[slot];
+  if (c.fd < 0) return;
+  epoll_ctl(epollFd_, EPOLL_CTL_DEL, c.fd, nullptr);
+  ::close(c.fd);
+  c.fd = -1;
+  c.in = {};
+  c.out = {};
+  c.waiting = false;
+  --openConnections_;
+  freeSlots_.push_back(slot);
+}
+
+void HttpServer::SweepTimeouts(double now) {
+  for (uint32_t slot = 0; slot < connections_.size(); ++slot) {
+    Connection& c = connections_[slot];
+    if (c.fd < 0 || c.waiting) continue;
+    if (!c.in.empty() && now - c.requestStart > limits_.requestSeconds) {
+      Send(slot, {408, "null"}, true);
+    } else if (now - c.lastActivity > limits_.idleSeconds) {
+      Close(slot);
+    }
+  }
+}
+
+}  // namespace tv::server

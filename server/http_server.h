@@ -1,0 +1,96 @@
+// A small HTTP/1.1 server on one epoll loop: keep-alive, strict size and time limits, answers that may
+// come later (a post is answered only once its batch is committed).
+//
+// Usage:
+//   HttpServer server(limits);
+//   server.Listen("127.0.0.1:8080", error);
+//   server.Run(stop, [&](const HttpRequest& r, ConnectionId c) -> std::optional<HttpResponse> {...},
+//              [&] { /* end of a loop turn: commit, then server.Respond(c, ...) */ });
+//
+// Does not:
+//   - speak TLS, chunked bodies or HTTP/2 (a chunked request is refused with 411);
+//   - run handlers on other threads: everything happens on the thread that calls Run;
+//   - keep a response for a connection that closed meanwhile (Respond drops it).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv::server {
+
+struct HttpRequest {
+  std::string_view method;
+  std::string_view path;   // without the leading '/' and without the query
+  std::string_view query;  // after '?', may be empty
+  std::string_view body;
+  std::string_view client;  // the peer's address, for rate limits
+  bool loopback = false;
+};
+
+struct HttpResponse {
+  int status = 200;
+  std::string body;
+  std::string_view contentType = "text/plain; charset=utf-8";
+  std::string location;  // for redirects
+};
+
+// Names one connection; a slot reused by a later connection has another generation.
+struct ConnectionId {
+  uint32_t slot = 0;
+  uint32_t generation = 0;
+};
+
+struct HttpLimits {
+  size_t maxHeaderBytes = 8 * 1024;
+  size_t maxBodyBytes = 8 * 1024;
+  int maxConnections = 4096;
+  double idleSeconds = 30.0;     // keep-alive connection with nothing going on
+  double requestSeconds = 10.0;  // a request must arrive whole within this
+};
+
+class HttpServer {
+ public:
+  using Handler = std::function<std::optional<HttpResponse>(const HttpRequest&, ConnectionId)>;
+  using TurnEnd = std::function<void()>;
+
+  explicit HttpServer(HttpLimits limits = {});
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  // "HOST:PORT", "[::1]:PORT"; port 0 picks a free one.
+  bool Listen(std::string_view hostPort, std::string& error);
+  std::string Address() const;  // "http://HOST:PORT/"
+
+  // Serves until `stop` turns true; `turnEnd` runs after each batch of events (and at least once a
+  // second). A handler that returns nullopt must Respond later.
+  void Run(const std::atomic<bool>& stop, const Handler& handler, const TurnEnd& turnEnd);
+  void Respond(ConnectionId id, const HttpResponse& response);
+
+ private:
+  struct Connection;
+  void Accept();
+  void OnReadable(uint32_t slot);
+  void OnWritable(uint32_t slot);
+  void ProcessInput(uint32_t slot);
+  void Send(uint32_t slot, const HttpResponse& response, bool close);
+  void Flush(uint32_t slot);
+  void Close(uint32_t slot);
+  void SweepTimeouts(double now);
+
+  HttpLimits limits_;
+  int listenFd_ = -1;
+  int epollFd_ = -1;
+  std::string address_;
+  std::vector<Connection> connections_;
+  std::vector<uint32_t> freeSlots_;
+  int openConnections_ = 0;
+  const Handler* handler_ = nullptr;
+};
+
+}  // namespace tv::server

@@ -1,0 +1,181 @@
+// The shared store: several stateless server processes on different machines use one PostgreSQL.
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "server/store.h"
+
+namespace tv::server {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+SET client_min_messages = warning;
+SELECT pg_advisory_lock(7411);
+CREATE TABLE IF NOT EXISTS players (
+  id_user TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  avatar TEXT NOT NULL,
+  country TEXT NOT NULL,
+  score BIGINT NOT NULL,
+  reached BIGINT NOT NULL,
+  win BIGINT NOT NULL,
+  lose BIGINT NOT NULL,
+  fail BIGINT NOT NULL,
+  win_reached BIGINT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS players_world ON players (score DESC, reached, id_user);
+CREATE INDEX IF NOT EXISTS players_country ON players (country, score DESC, reached, id_user);
+CREATE INDEX IF NOT EXISTS players_wins ON players (win DESC, win_reached, id_user);
+SELECT pg_advisory_unlock(7411);
+)sql";
+
+constexpr const char* kUpsertHead =
+    "INSERT INTO players AS p (id_user, name, avatar, country, score, reached, win, lose, fail, win_reached) VALUES ";
+constexpr const char* kUpsertTail = R"sql(
+ON CONFLICT (id_user) DO UPDATE SET
+  name = excluded.name, avatar = excluded.avatar, country = excluded.country,
+  reached = CASE WHEN excluded.score > p.score THEN excluded.reached ELSE p.reached END,
+  score = GREATEST(p.score, excluded.score),
+  win = LEAST(p.win + excluded.win, 2147483647),
+  lose = LEAST(p.lose + excluded.lose, 2147483647),
+  fail = LEAST(p.fail + excluded.fail, 2147483647),
+  win_reached = CASE WHEN excluded.win > 0 THEN excluded.reached ELSE p.win_reached END
+)sql";
+
+constexpr int kRowsPerStatement = 500;  // 9 parameters a row stays far below the protocol's 65535
+
+class PostgresStore final : public Store {
+ public:
+  ~PostgresStore() override { PQfinish(db_); }
+
+  bool Open(const std::string& url, std::string& error) {
+    db_ = PQconnectdb(url.c_str());
+    if (PQstatus(db_) != CONNECTION_OK) return Fail(error, PQerrorMessage(db_));
+    return Exec(kSchema, error) && PrepareAll(error);
+  }
+
+  bool Save(std::span<const protocol::ScorePost> posts, int64_t reachedAt, std::string& error) override {
+    if (!Ready(error)) return false;
+    const bool several = posts.size() > kRowsPerStatement;
+    if (several && !Exec("BEGIN", error)) return false;
+    const std::string reached = std::to_string(reachedAt);
+    for (size_t start = 0; start < posts.size(); start += kRowsPerStatement) {
+      const size_t count = std::min<size_t>(kRowsPerStatement, posts.size() - start);
+      std::string sql = kUpsertHead;
+      std::vector<std::string> numbers;  // sized first: the parameter pointers below point into it
+      numbers.reserve(count * 4);
+      for (size_t i = 0; i < count; ++i) {
+        const auto& post = posts[start + i];
+        for (int32_t value : {post.score, post.win, post.lose, post.fail}) numbers.push_back(std::to_string(value));
+      }
+      std::vector<const char*> params;
+      params.reserve(count * 9);
+      for (size_t i = 0; i < count; ++i) {
+        const auto& post = posts[start + i];
+        auto at = [&](int k) { return "$" + std::to_string(i * 9 + static_cast<size_t>(k)); };
+        if (i) sql += ',';
+        // The tenth column, win_reached, starts at the same time as reached.
+        sql += "(" + at(1) + "," + at(2) + "," + at(3) + "," + at(4) + "," + at(5) + "::bigint," + at(6) +
+               "::bigint," + at(7) + "::bigint," + at(8) + "::bigint," + at(9) + "::bigint," + at(6) + "::bigint)";
+        params.insert(params.end(), {post.idUser.c_str(), post.name.c_str(), post.avatar.c_str(), post.country.c_str(),
+                                     numbers[i * 4].c_str(), reached.c_str(), numbers[i * 4 + 1].c_str(),
+                                     numbers[i * 4 + 2].c_str(), numbers[i * 4 + 3].c_str()});
+      }
+      sql += kUpsertTail;
+      PGresult* result = PQexecParams(db_, sql.c_str(), static_cast<int>(params.size()), nullptr, params.data(),
+                                      nullptr, nullptr, 0);
+      const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+      if (!ok) Fail(error, PQerrorMessage(db_));
+      PQclear(result);
+      if (!ok) {
+        if (several) {
+          std::string ignored;
+          Exec("ROLLBACK", ignored);
+        }
+        return false;
+      }
+    }
+    return !several || Exec("COMMIT", error);
+  }
+
+  bool Read(Board board, std::string_view country, int limit, std::vector<StoredRow>& rows,
+            std::string& error) override {
+    if (!Ready(error)) return false;
+    const std::string limitText = std::to_string(limit);
+    const std::string countryText(country);
+    const char* params[2] = {limitText.c_str(), countryText.c_str()};
+    const char* name = board == Board::world ? "world" : board == Board::country ? "country" : "wins";
+    PGresult* result = PQexecPrepared(db_, name, board == Board::country ? 2 : 1, params, nullptr, nullptr, 0);
+    rows.clear();
+    const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
+    if (ok) {
+      const int count = PQntuples(result);
+      rows.reserve(static_cast<size_t>(count));
+      for (int i = 0; i < count; ++i) {
+        rows.push_back({PQgetvalue(result, i, 0), PQgetvalue(result, i, 1), std::stoll(PQgetvalue(result, i, 2))});
+      }
+    } else {
+      Fail(error, PQerrorMessage(db_));
+    }
+    PQclear(result);
+    return ok;
+  }
+
+ private:
+  bool Fail(std::string& error, const std::string& message) {
+    error = "postgresql: " + message;
+    while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+    return false;
+  }
+  // A dropped connection is reset once per request; the request fails if that does not help.
+  bool Ready(std::string& error) {
+    if (PQstatus(db_) == CONNECTION_OK) return true;
+    PQreset(db_);
+    if (PQstatus(db_) != CONNECTION_OK) return Fail(error, PQerrorMessage(db_));
+    return PrepareAll(error);
+  }
+  bool Exec(const char* sql, std::string& error) {
+    PGresult* result = PQexec(db_, sql);
+    const auto status = PQresultStatus(result);
+    const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    if (!ok) Fail(error, PQerrorMessage(db_));
+    PQclear(result);
+    return ok;
+  }
+  bool PrepareAll(std::string& error) {
+    struct Named {
+      const char* name;
+      const char* sql;
+      int params;
+    };
+    const Named statements[] = {
+        {"world", "SELECT name, avatar, score FROM players ORDER BY score DESC, reached, id_user LIMIT $1::int", 1},
+        {"country",
+         "SELECT name, avatar, score FROM players WHERE country = $2 ORDER BY score DESC, reached, id_user "
+         "LIMIT $1::int",
+         2},
+        {"wins", "SELECT name, avatar, win FROM players ORDER BY win DESC, win_reached, id_user LIMIT $1::int", 1}};
+    for (const auto& statement : statements) {
+      PGresult* result = PQprepare(db_, statement.name, statement.sql, statement.params, nullptr);
+      const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+      if (!ok) Fail(error, PQerrorMessage(db_));
+      PQclear(result);
+      if (!ok) return false;
+    }
+    return true;
+  }
+
+  PGconn* db_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url, std::string& error) {
+  auto store = std::make_unique<PostgresStore>();
+  if (!store->Open(url, error)) return nullptr;
+  return store;
+}
+
+}  // namespace tv::server

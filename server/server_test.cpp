@@ -1,0 +1,88 @@
+// The server's parts without a network: merging a batch, the offers file, rate limits.
+#include <gtest/gtest.h>
+
+#include "server/offers.h"
+#include "server/rate_limit.h"
+#include "server/store.h"
+
+namespace tv::server {
+namespace {
+
+TEST(MergePosts, LeavesWhatSequentialSavesWould) {
+  const protocol::ScorePost posts[] = {
+      {"a", "Ann", "Null", 100, "DE", 1, 0, 2},
+      {"b", "Bo", "Null", 5, "FR", 0, 0, 0},
+      {"a", "Anna", "pic", 40, "FR", 2147483647, 3, 0},
+  };
+  const auto merged = MergePosts(posts);
+  ASSERT_EQ(merged.size(), 2u);
+  EXPECT_EQ(merged[0].name, "Anna");
+  EXPECT_EQ(merged[0].avatar, "pic");
+  EXPECT_EQ(merged[0].country, "FR");
+  EXPECT_EQ(merged[0].score, 100) << "the best score is kept";
+  EXPECT_EQ(merged[0].win, 2147483647) << "counters saturate";
+  EXPECT_EQ(merged[0].lose, 3);
+  EXPECT_EQ(merged[0].fail, 2);
+  EXPECT_EQ(merged[1].idUser, "b");
+}
+
+TEST(Offers, RotateOnePerUtcDay) {
+  Offers offers;
+  std::string error;
+  ASSERT_TRUE(offers.Parse("items 4\nrewards 5\nletters ABC\n"
+                           "mission M1;T;0;5;0;100\nmission M2;T;3;5;4;1\n"
+                           "challenge C1;T;CAB;1;1,3\n",
+                           error))
+      << error;
+  EXPECT_EQ(offers.MissionFor(0), "M1;T;0;5;0;100");
+  EXPECT_EQ(offers.MissionFor(1), "M2;T;3;5;4;1");
+  EXPECT_EQ(offers.MissionFor(2), "M1;T;0;5;0;100");
+  EXPECT_EQ(offers.ChallengeFor(12345), "C1;T;CAB;1;1,3");
+  EXPECT_EQ(UtcDay(86399), 0);
+  EXPECT_EQ(UtcDay(86400), 1);
+  EXPECT_TRUE(Offers().ChallengeFor(3).empty());
+}
+
+TEST(Offers, RefuseEntriesTheGameCouldNotShow) {
+  const std::string head = "items 4\nrewards 5\nletters ABC\n";
+  const char* bad[] = {
+      "mission M;T;4;5;0;100",      // item index past the table
+      "mission M;T;0;5;5;100",      // reward kind past the table
+      "mission M;T;0;0;0;100",      // nothing to collect
+      "mission M;T;0;5;0",          // five fields
+      "mission M;T;0;5;0;100;x",    // seven fields
+      "mission M;T;-1;5;0;100",     // not a plain number
+      "challenge C;T;ABD;1;1,3",    // a letter without a pickup
+      "challenge C;T;;1;1,3",       // no word
+      "challenge C;T;AB;1;3,3",     // empty reward range
+      "challenge C;T;AB;1;3",       // no range
+      "quest Q;T",                  // unknown entry
+  };
+  for (const char* line : bad) {
+    Offers offers;
+    std::string error;
+    EXPECT_FALSE(offers.Parse(head + line, error)) << line;
+    EXPECT_NE(error.find("line 4"), std::string::npos) << error;
+  }
+  Offers shipped;
+  std::string error;
+  EXPECT_TRUE(shipped.Load("content/online/offers.txt", error)) << error;
+  EXPECT_GT(shipped.MissionCount(), 0u);
+  EXPECT_GT(shipped.ChallengeCount(), 0u);
+}
+
+TEST(RateLimit, AllowsABurstThenTheRate) {
+  RateLimit limit(2, 4, 3);
+  int allowed = 0;
+  for (int i = 0; i < 10; ++i) allowed += limit.Allow("x", 100.0);
+  EXPECT_EQ(allowed, 4);
+  EXPECT_TRUE(limit.Allow("x", 100.5)) << "one token back after half a second";
+  EXPECT_FALSE(limit.Allow("x", 100.5));
+  EXPECT_TRUE(limit.Allow("y", 100.5)) << "keys are separate";
+  limit.Allow("z", 100.5);
+  limit.Allow("w", 200.0);
+  EXPECT_LE(limit.Keys(), 3u) << "the table stays bounded";
+}
+
+}  // namespace
+}  // namespace tv::server

@@ -1,0 +1,177 @@
+#include "server/service.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <span>
+
+#include "server/icon.h"
+
+namespace tv::server {
+namespace {
+
+namespace p = protocol;
+
+HttpResponse Text(int status, std::string body) { return {status, std::move(body), "text/plain; charset=utf-8", {}}; }
+
+// One value per name: a form that names a field twice is refused rather than guessed at.
+struct Fields {
+  const p::Form& form;
+  bool duplicate = false;
+  std::optional<std::string_view> Get(std::string_view name) {
+    std::optional<std::string_view> found;
+    for (const auto& [key, value] : form) {
+      if (key != name) continue;
+      if (found) duplicate = true;
+      found = value;
+    }
+    return found;
+  }
+};
+
+}  // namespace
+
+Service::Service(Store& store, const Offers& offers, ServiceSettings settings)
+    : store_(store),
+      offers_(offers),
+      settings_(std::move(settings)),
+      addressLimit_(settings_.addressRate, settings_.addressBurst),
+      deviceLimit_(settings_.devicePostRate, settings_.devicePostBurst),
+      icon_(DrawGameIcon()) {}
+
+double Service::Now() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+int64_t Service::NextReached() {
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+  lastReached_ = std::max<int64_t>(lastReached_ + 1, micros);
+  return lastReached_;
+}
+
+std::optional<HttpResponse> Service::Handle(const HttpRequest& request, ConnectionId id) {
+  if ((!request.loopback || settings_.limitLoopback) && !addressLimit_.Allow(request.client, Now())) {
+    return Text(429, "Busy");
+  }
+  const std::string_view path = request.path;
+  if (path == p::kIconGame) {
+    if (request.method != "GET" && request.method != "HEAD") return Text(405, std::string(p::kAnswerNull));
+    HttpResponse response{200, request.method == "HEAD" ? std::string() : icon_, "image/png", {}};
+    return response;
+  }
+  if (path == p::kScriptChangeLink) {
+    if (request.query != p::kStoreLinkQuery.substr(1)) return Text(404, std::string(p::kAnswerNull));
+    return HttpResponse{302, "", "text/plain; charset=utf-8", settings_.storeLink};
+  }
+  const bool post = path == p::kScriptPost;
+  const bool world = path == p::kScriptGetWorld, country = path == p::kScriptGetCountry;
+  const bool wins = path == p::kScriptGetMultiplayer;
+  const bool missions = path == p::kScriptGetMissions, challenge = path == p::kScriptGetChallenge;
+  if (!(post || world || country || wins || missions || challenge)) return Text(404, std::string(p::kAnswerNull));
+  if (request.method != "POST") return Text(405, post ? "Refused: use POST" : std::string(p::kAnswerNull));
+  const auto form = p::DecodeForm(request.body);
+  if (!form) return Text(400, post ? "Refused: form encoding" : std::string(p::kAnswerNull));
+  if (post) return Post(*form, id);
+  if (world || country || wins) {
+    return ReadBoard(world ? Board::world : country ? Board::country : Board::multiplayer, *form);
+  }
+  Fields fields{*form};
+  const auto table = fields.Get(p::field::table);
+  if (fields.duplicate || !table || *table != (missions ? p::kTableMissions : p::kTableChallenge)) {
+    return Text(400, std::string(p::kAnswerNull));
+  }
+  const int64_t now = settings_.clock ? settings_.clock() : static_cast<int64_t>(std::time(nullptr));
+  std::string offer = missions ? offers_.MissionFor(UtcDay(now)) : offers_.ChallengeFor(UtcDay(now));
+  return Text(200, offer.empty() ? std::string(p::kAnswerNull) : offer);
+}
+
+std::optional<HttpResponse> Service::Post(const p::Form& form, ConnectionId id) {
+  Fields fields{form};
+  auto refuse = [](std::string_view what) { return Text(400, "Refused: " + std::string(what)); };
+  const auto table = fields.Get(p::field::table);
+  const auto idUser = fields.Get(p::field::idUser);
+  const auto name = fields.Get(p::field::name);
+  const auto avatar = fields.Get(p::field::avatar);
+  const auto score = fields.Get(p::field::score);
+  const auto country = fields.Get(p::field::country);
+  const auto win = fields.Get(p::field::win);
+  const auto lose = fields.Get(p::field::lose);
+  const auto fail = fields.Get(p::field::fail);
+  if (fields.duplicate) return refuse("a field given twice");
+  if (!table || !p::IsValidTable(*table, p::kTableScores)) return refuse("table");
+  if (!idUser || !p::IsValidDeviceId(*idUser)) return refuse("idUser");
+  if (!name || !p::IsValidName(*name)) return refuse("name");
+  if (!avatar || !p::IsValidAvatar(*avatar)) return refuse("avatar");
+  if (!country || !p::IsValidCountry(*country)) return refuse("country");
+  const auto scoreValue = score ? p::ParseCount(*score) : std::nullopt;
+  const auto winValue = win ? p::ParseCount(*win) : std::nullopt;
+  const auto loseValue = lose ? p::ParseCount(*lose) : std::nullopt;
+  const auto failValue = fail ? p::ParseCount(*fail) : std::nullopt;
+  if (!scoreValue) return refuse("score");
+  if (!winValue) return refuse("win");
+  if (!loseValue) return refuse("lose");
+  if (!failValue) return refuse("fail");
+  if (!deviceLimit_.Allow(*idUser, Now())) return Text(429, "Busy");
+  queue_.push_back({id, p::ScorePost{std::string(*idUser), std::string(*name), std::string(*avatar), *scoreValue,
+                                     std::string(*country), *winValue, *loseValue, *failValue}});
+  return std::nullopt;
+}
+
+HttpResponse Service::ReadBoard(Board board, const p::Form& form) {
+  const HttpResponse none = Text(200, std::string(p::kAnswerNull));
+  Fields fields{form};
+  const auto table = fields.Get(p::field::table);
+  const auto limitText = fields.Get(p::field::limit);
+  const auto country = fields.Get(p::field::country);
+  if (fields.duplicate || !table || !p::IsValidTable(*table, p::kTableScores)) return none;
+  const auto limit = limitText ? p::ParseLimit(*limitText) : std::nullopt;
+  if (!limit) return none;
+  if (board == Board::country && (!country || !p::IsValidCountry(*country))) return none;
+  std::string key = std::to_string(static_cast<int>(board)) + ':' + std::to_string(*limit);
+  if (board == Board::country) key += ':' + std::string(*country);
+  const double now = Now();
+  if (auto cached = boardCache_.find(key); cached != boardCache_.end() && cached->second.until > now) {
+    return Text(200, cached->second.body);
+  }
+  std::vector<StoredRow> rows;
+  std::string error;
+  if (!store_.Read(board, board == Board::country ? *country : std::string_view{}, *limit, rows, error)) {
+    std::fprintf(stderr, "tollvane-server: board read failed: %s\n", error.c_str());
+    return none;
+  }
+  std::string body;
+  for (const auto& row : rows) {
+    if (!body.empty()) body += p::kLineBreak;
+    body += p::BoardLine(row.name, row.avatar, row.value);
+  }
+  if (body.empty()) body = std::string(p::kAnswerNull);
+  if (settings_.boardCacheSeconds > 0) {
+    if (boardCache_.size() > 4096) boardCache_.clear();
+    boardCache_[std::move(key)] = {body, now + settings_.boardCacheSeconds};
+  }
+  return Text(200, std::move(body));
+}
+
+void Service::CommitPosts(HttpServer& server) {
+  while (!queue_.empty()) {
+    const size_t count = std::min(queue_.size(), settings_.maxBatch);
+    std::vector<p::ScorePost> posts;
+    posts.reserve(count);
+    for (size_t i = 0; i < count; ++i) posts.push_back(std::move(queue_[i].post));
+    const auto merged = MergePosts(posts);
+    std::string error;
+    const bool stored = store_.Save(merged, NextReached(), error);
+    if (!stored) std::fprintf(stderr, "tollvane-server: %zu posts not stored: %s\n", count, error.c_str());
+    boardCache_.clear();
+    const HttpResponse answer = stored ? Text(200, std::string(p::kAnswerDone)) : Text(503, "Error: not stored");
+    std::vector<Queued> done(std::make_move_iterator(queue_.begin()),
+                             std::make_move_iterator(queue_.begin() + static_cast<long>(count)));
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(count));
+    // Respond may read the connection's next request, which can queue another post.
+    for (const auto& queued : done) server.Respond(queued.id, answer);
+  }
+}
+
+}  // namespace tv::server

@@ -1,0 +1,174 @@
+// The default store: one SQLite file in write-ahead-log mode, created on first start.
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "server/store.h"
+
+namespace tv::server {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS players (
+  id_user TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  avatar TEXT NOT NULL,
+  country TEXT NOT NULL,
+  score INTEGER NOT NULL,
+  reached INTEGER NOT NULL,
+  win INTEGER NOT NULL,
+  lose INTEGER NOT NULL,
+  fail INTEGER NOT NULL,
+  win_reached INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS players_world ON players (score DESC, reached, id_user);
+CREATE INDEX IF NOT EXISTS players_country ON players (country, score DESC, reached, id_user);
+CREATE INDEX IF NOT EXISTS players_wins ON players (win DESC, win_reached, id_user);
+)sql";
+
+// Every SET expression reads the row as it was, so "reached" compares against the old score.
+constexpr const char* kUpsert = R"sql(
+INSERT INTO players (id_user, name, avatar, country, score, reached, win, lose, fail, win_reached)
+VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?6)
+ON CONFLICT (id_user) DO UPDATE SET
+  name = excluded.name, avatar = excluded.avatar, country = excluded.country,
+  reached = CASE WHEN excluded.score > players.score THEN excluded.reached ELSE players.reached END,
+  score = max(players.score, excluded.score),
+  win = min(players.win + excluded.win, 2147483647),
+  lose = min(players.lose + excluded.lose, 2147483647),
+  fail = min(players.fail + excluded.fail, 2147483647),
+  win_reached = CASE WHEN excluded.win > 0 THEN excluded.reached ELSE players.win_reached END
+)sql";
+
+constexpr const char* kReadWorld =
+    "SELECT name, avatar, score FROM players ORDER BY score DESC, reached, id_user LIMIT ?1";
+constexpr const char* kReadCountry =
+    "SELECT name, avatar, score FROM players WHERE country = ?2 ORDER BY score DESC, reached, id_user LIMIT ?1";
+constexpr const char* kReadWins =
+    "SELECT name, avatar, win FROM players ORDER BY win DESC, win_reached, id_user LIMIT ?1";
+
+class SqliteStore final : public Store {
+ public:
+  ~SqliteStore() override {
+    for (sqlite3_stmt* statement : {upsert_, begin_, commit_, rollback_, world_, country_, wins_}) {
+      sqlite3_finalize(statement);
+    }
+    sqlite3_close(db_);
+  }
+
+  bool Open(const std::string& path, std::string& error) {
+    std::error_code ignored;
+    const auto folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+      return Fail(error, "cannot open " + path);
+    }
+    sqlite3_busy_timeout(db_, 2000);  // another server process on the same file
+    // FULL: a "Done" survives a power cut, not just a crash; one fsync per batch keeps it cheap.
+    if (!Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", error) || !Exec(kSchema, error)) return false;
+    return Prepare(kUpsert, &upsert_, error) && Prepare("BEGIN IMMEDIATE", &begin_, error) &&
+           Prepare("COMMIT", &commit_, error) && Prepare("ROLLBACK", &rollback_, error) &&
+           Prepare(kReadWorld, &world_, error) && Prepare(kReadCountry, &country_, error) &&
+           Prepare(kReadWins, &wins_, error);
+  }
+
+  bool Save(std::span<const protocol::ScorePost> posts, int64_t reachedAt, std::string& error) override {
+    if (!Step(begin_, error)) return false;
+    for (const auto& post : posts) {
+      sqlite3_reset(upsert_);
+      Bind(upsert_, 1, post.idUser);
+      Bind(upsert_, 2, post.name);
+      Bind(upsert_, 3, post.avatar);
+      Bind(upsert_, 4, post.country);
+      sqlite3_bind_int64(upsert_, 5, post.score);
+      sqlite3_bind_int64(upsert_, 6, reachedAt);
+      sqlite3_bind_int64(upsert_, 7, post.win);
+      sqlite3_bind_int64(upsert_, 8, post.lose);
+      sqlite3_bind_int64(upsert_, 9, post.fail);
+      if (!Step(upsert_, error)) {
+        std::string ignored;
+        Step(rollback_, ignored);
+        return false;
+      }
+    }
+    if (Step(commit_, error)) return true;
+    std::string ignored;
+    Step(rollback_, ignored);
+    return false;
+  }
+
+  bool Read(Board board, std::string_view country, int limit, std::vector<StoredRow>& rows,
+            std::string& error) override {
+    sqlite3_stmt* statement = board == Board::world ? world_ : board == Board::country ? country_ : wins_;
+    sqlite3_reset(statement);
+    sqlite3_bind_int(statement, 1, limit);
+    if (board == Board::country) Bind(statement, 2, country);
+    rows.clear();
+    while (true) {
+      const int rc = sqlite3_step(statement);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) {
+        sqlite3_reset(statement);
+        return Fail(error, sqlite3_errmsg(db_));
+      }
+      rows.push_back({Text(statement, 0), Text(statement, 1), sqlite3_column_int64(statement, 2)});
+    }
+    sqlite3_reset(statement);
+    return true;
+  }
+
+ private:
+  bool Fail(std::string& error, std::string message) {
+    error = "sqlite: " + std::move(message);
+    return false;
+  }
+  bool Exec(const char* sql, std::string& error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    std::string text = message ? message : "unknown error";
+    sqlite3_free(message);
+    return Fail(error, text);
+  }
+  bool Prepare(const char* sql, sqlite3_stmt** statement, std::string& error) {
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK) return true;
+    return Fail(error, sqlite3_errmsg(db_));
+  }
+  bool Step(sqlite3_stmt* statement, std::string& error) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+    return Fail(error, sqlite3_errmsg(db_));
+  }
+  static void Bind(sqlite3_stmt* statement, int index, std::string_view text) {
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  }
+  static std::string Text(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+  }
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+  sqlite3_stmt* world_ = nullptr;
+  sqlite3_stmt* country_ = nullptr;
+  sqlite3_stmt* wins_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> OpenSqliteStore(const std::string& path, std::string& error) {
+  if (path.empty()) {
+    error = "sqlite: no file given (sqlite:PATH)";
+    return nullptr;
+  }
+  auto store = std::make_unique<SqliteStore>();
+  if (!store->Open(path, error)) return nullptr;
+  return store;
+}
+
+}  // namespace tv::server

@@ -1,0 +1,55 @@
+// Where the players' records live: one row per device, behind one interface for SQLite and PostgreSQL.
+//
+// Usage:
+//   std::string error;
+//   auto store = OpenStore("sqlite:/path/scores.db", error);   // or "postgresql://user@host/db"
+//   store->Save(posts, reachedAt, error);                       // one transaction for the whole batch
+//   store->Read(Board::world, "", 30, rows, error);             // best first, from an index
+//
+// Does not:
+//   - check fields (the service does that before anything reaches a store);
+//   - merge two posts of one device inside a batch (MergePosts does, before Save);
+//   - retry: a failed Save or Read reports its error and the caller answers "not stored" / "null".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "online/protocol.h"
+
+namespace tv::server {
+
+enum class Board { world, country, multiplayer };
+
+struct StoredRow {
+  std::string name;
+  std::string avatar;
+  int64_t value = 0;  // best score, or total wins on the multiplayer board
+};
+
+class Store {
+ public:
+  virtual ~Store() = default;
+  // Keeps the higher of the stored and posted score (with the time it was first reached), adds the duel
+  // counters (saturating at the 32-bit maximum) and takes the posted name, avatar and country.
+  // All posts are stored or none; ids must be unique within the batch.
+  virtual bool Save(std::span<const protocol::ScorePost> posts, int64_t reachedAt, std::string& error) = 0;
+  // At most `limit` rows, best first; ties go to whoever reached the value first.
+  virtual bool Read(Board board, std::string_view country, int limit, std::vector<StoredRow>& rows,
+                    std::string& error) = 0;
+};
+
+// "sqlite:PATH" (the file and its folder are created on first start) or "postgresql://..." / "postgres://...".
+std::unique_ptr<Store> OpenStore(std::string_view url, std::string& error);
+std::unique_ptr<Store> OpenSqliteStore(const std::string& path, std::string& error);
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url, std::string& error);
+
+// Folds posts of the same device into one, in arrival order: the highest score, summed counters,
+// the last name, avatar and country. The result is what sequential saves would have left.
+std::vector<protocol::ScorePost> MergePosts(std::span<const protocol::ScorePost> posts);
+
+}  // namespace tv::server

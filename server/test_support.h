@@ -1,0 +1,66 @@
+// Test helpers: start the real tollvane-server on a free loopback port, talk raw HTTP to it, and run a
+// private PostgreSQL cluster when PostgreSQL is installed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tv::server::test {
+
+struct Answer {
+  int status = 0;
+  std::string headers;
+  std::string body;
+};
+
+// A running tollvane-server process; stopped (SIGTERM, then waited for) on destruction.
+class ServerProcess {
+ public:
+  ServerProcess(const std::string& database, const std::vector<std::string>& extra = {});
+  ~ServerProcess();
+  bool ok() const { return port_ > 0; }
+  int port() const { return port_; }
+  const std::string& failure() const { return failure_; }
+
+ private:
+  int pid_ = -1;
+  int port_ = 0;
+  std::string failure_;
+};
+
+// One request on a new connection; `raw` is sent as is when given.
+Answer Request(int port, const std::string& method, const std::string& path, const std::string& body);
+Answer SendRaw(int port, const std::string& raw);
+Answer Post(int port, const std::string& script, const std::string& form);
+
+// A temporary folder removed on destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// A private PostgreSQL cluster in a temp folder on a free port; empty url() when PostgreSQL is absent
+// or would not start (why() says which).
+class PostgresCluster {
+ public:
+  PostgresCluster();
+  ~PostgresCluster();
+  const std::string& url() const { return url_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  std::string bin_;
+  std::string dir_;
+  std::string url_;
+  std::string why_;
+  bool asPostgresUser_ = false;
+};
+
+int FreePort();
+
+}  // namespace tv::server::test
