@@ -425,10 +425,7 @@ bool World::ApplyPendingScene() {
   std::string name = std::move(pendingScene_);
   pendingScene_.clear();
   std::string error;
-  if (!LoadSceneNow(name, &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return false;
-  }
+  if (!LoadSceneNow(name, &error)) return false;  // the app reports lastError()
   std::fprintf(stderr, "scene: %s\n", name.c_str());
   return true;
 }

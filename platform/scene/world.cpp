@@ -280,6 +280,10 @@ void World::BeginFrame(float unscaledDt) {
   clock_.fixedAccumulator += clock_.delta;
 }
 
+void World::RunEarlyFrame() {
+  for (auto& s : systems_) s->EarlyFrame(clock_.unscaledDelta);
+}
+
 int World::RunFixedSteps() {
   int steps = 0;
   const double step = clock_.fixedDelta;
@@ -332,7 +336,7 @@ void World::RunAfterFrame() {
   for (auto& s : systems_) s->AfterFrame(clock_.delta, clock_.unscaledDelta);
 }
 
-void World::EndFrame() {
+bool World::EndFrame() {
   // Delayed destroys that fell due.
   for (size_t i = 0; i < delayedDestroys_.size();) {
     if (delayedDestroys_[i].second <= clock_.sinceStart + 1e-9) {
@@ -346,7 +350,7 @@ void World::EndFrame() {
   }
   CompactLists();
   FreeGraveyard();
-  ApplyPendingScene();
+  return ApplyPendingScene();
 }
 
 void World::FreeGraveyard() {
@@ -362,6 +366,7 @@ void World::FreeGraveyard() {
 
 void World::Step(float unscaledDt) {
   BeginFrame(unscaledDt);
+  RunEarlyFrame();
   RunFixedSteps();
   RunFrame();
   RunTimers();

@@ -6,6 +6,7 @@
 //   world.LoadSceneNow("Demo", &error);
 //   for (;;) {
 //     world.BeginFrame(1 / 60.f);
+//     input.BeginFrame(now); world.RunEarlyFrame();   // systems' EarlyFrame (the interface)
 //     world.RunFixedSteps();                // OnFixedStep, then each system's FixedStep (physics)
 //     world.RunFrame();                     // OnFirstFrame, OnFrame
 //     world.RunTimers();
@@ -31,6 +32,9 @@ namespace tv {
 class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
+  // Once per frame right after input was read, before any fixed step (the interface takes its pointer
+  // events here, before the game sees them).
+  virtual void EarlyFrame(float /*unscaledDt*/) {}
   // After every component's OnFixedStep, once per fixed step.
   virtual void FixedStep(float /*dt*/) {}
   // After every component's OnAfterFrame, once per frame.
@@ -100,12 +104,14 @@ class World {
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
   void BeginFrame(float unscaledDt);
+  void RunEarlyFrame();
   int RunFixedSteps();
   void RunFrame();
   void RunTimers();
   void RunTasks();
   void RunAfterFrame();
-  void EndFrame();
+  // False when a scene asked for by LoadScene could not be loaded (lastError() says why).
+  bool EndFrame();
   // One whole frame without input or rendering.
   void Step(float unscaledDt);
 

@@ -1,0 +1,174 @@
+// tollvane: the game. The frame loop lives here and nowhere else.
+//
+// Frame order (fixed; tests and the game rely on it):
+//   1. clock: the frame's delta (1/60 s headless, measured and clamped in a window)
+//   2. input: device events and due script events become this frame's events; the interface takes
+//      the pointer events it handles (systems' EarlyFrame); `click PATH` events are delivered
+//   3. fixed steps: 0.02 s of scaled time each, at most 5 a frame (OnFixedStep, then physics and its
+//      contact callbacks)
+//   4. OnFirstFrame / OnFrame
+//   5. timers that fell due, then tasks
+//   6. OnAfterFrame, then animation and audio (systems' AfterFrame)
+//   7. render (and a screenshot when it is due)
+//   8. end of frame: destroyed objects are freed, a requested scene is loaded
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/game_hooks.h"
+#include "app/options.h"
+#include "platform/input/input.h"
+#include "platform/render/presenter.h"
+#include "platform/scene/random.h"
+#include "platform/scene/scene_json.h"
+#include "platform/scene/world.h"
+
+namespace {
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr double kDefaultHeadlessSeconds = 30;
+
+std::string FindContentDir(const app::Options& o, const char* argv0) {
+  namespace fs = std::filesystem;
+  if (!o.contentDir.empty()) return o.contentDir;
+  if (const char* env = std::getenv("TOLLVANE_CONTENT")) return env;
+  std::error_code ec;
+  fs::path exe = fs::canonical("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0, ec);
+  // Next to an installed program, or in the source tree of a build folder (build/<preset>/app/).
+  for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+    if (fs::exists(dir / "content" / "scenes", ec)) return (dir / "content").string();
+  }
+  return "content";
+}
+
+void DeliverClicks(tv::World& world, tv::Input& input) {
+  for (const std::string& path : input.clicks()) {
+    tv::SceneObject* o = world.Find(path);
+    if (!o || !o->activeInHierarchy()) {
+      std::fprintf(stderr, "input: no active object at %s\n", path.c_str());
+      continue;
+    }
+    o->SendMessage("Click");
+  }
+}
+
+bool WriteDump(const std::string& file, tv::World& world) {
+  nlohmann::json out;
+  out["frame"] = world.clock().frameCount;
+  out["time"] = world.clock().unscaledSinceStart;
+  nlohmann::json modules, store;
+  app::DumpGameState(modules, store);
+  out["modules"] = std::move(modules);
+  out["objects"] = tv::ObjectsToJson(world);
+  out["store"] = std::move(store);
+  std::ofstream f(file, std::ios::binary | std::ios::trunc);
+  if (!f) return false;
+  f << out.dump(1) << '\n';
+  return static_cast<bool>(f);
+}
+
+int Run(const app::Options& o, const char* argv0) {
+  tv::World world;
+  world.SetContentDir(FindContentDir(o, argv0));
+  tv::Random::Seed(o.seed);
+  app::RegisterAllComponents();
+
+  tv::Input& input = tv::Input::Get();
+  input.Reset();
+  tv::PresenterOptions po;
+  po.headless = o.headless;
+  po.offscreen = o.headless && !o.screenshotFile.empty();
+  po.fullscreen = o.fullscreen;
+  po.fps = o.fps;
+  input.SetScreenSize({static_cast<float>(po.width), static_cast<float>(po.height)});
+  std::string error;
+  if (!o.inputFile.empty() && !tv::LoadInputScript(o.inputFile, input, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  std::unique_ptr<tv::Presenter> presenter = tv::CreatePresenter(po, &error);
+  if (!presenter) {
+    std::fprintf(stderr, "tollvane: %s\n", error.c_str());
+    return 1;
+  }
+  if (!error.empty()) std::fprintf(stderr, "tollvane: %s\n", error.c_str());
+
+  app::StartGame(o);
+  std::string scene = o.scene.empty() ? app::FirstScene(world.contentDir()) : o.scene;
+  if (!world.LoadSceneNow(scene, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    app::StopGame();
+    return 1;
+  }
+
+  const double limitSeconds = o.seconds ? *o.seconds : (o.headless && !o.frames ? kDefaultHeadlessSeconds : -1);
+  const long limitFrames = o.frames ? *o.frames : -1;
+  bool screenshotDone = o.screenshotFile.empty();
+  int status = 0;
+  auto last = std::chrono::steady_clock::now();
+  for (long frame = 0;; ++frame) {
+    if (limitFrames >= 0 && frame >= limitFrames) break;
+    if (limitSeconds >= 0 && world.clock().unscaledSinceStart + 1e-9 >= limitSeconds) break;
+
+    double dt = kHeadlessFrame;
+    if (!o.headless) {
+      auto now = std::chrono::steady_clock::now();
+      dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+      last = now;
+    }
+    world.BeginFrame(static_cast<float>(dt));
+    const double now = world.clock().unscaledSinceStart;
+    if (!presenter->PumpEvents(input, now)) break;
+    input.BeginFrame(now);
+    world.RunEarlyFrame();
+    DeliverClicks(world, input);
+    world.RunFixedSteps();
+    world.RunFrame();
+    world.RunTimers();
+    world.RunTasks();
+    world.RunAfterFrame();
+    if (!o.headless) presenter->Render(world);
+    if (!screenshotDone && o.screenshotAt && now + 1e-9 >= *o.screenshotAt) {
+      screenshotDone = true;
+      if (!presenter->WriteScreenshot(world, o.screenshotFile, &error)) {
+        std::fprintf(stderr, "tollvane: screenshot: %s\n", error.c_str());
+        status = 1;
+      }
+    }
+    if (!world.EndFrame()) {
+      std::fprintf(stderr, "%s\n", world.lastError().c_str());
+      status = 1;
+      break;
+    }
+    if (!o.headless) presenter->WaitForFrameCap();
+  }
+  if (!screenshotDone && !presenter->WriteScreenshot(world, o.screenshotFile, &error)) {
+    std::fprintf(stderr, "tollvane: screenshot: %s\n", error.c_str());
+    status = 1;
+  }
+  if (!o.dumpFile.empty() && !WriteDump(o.dumpFile, world)) {
+    std::fprintf(stderr, "tollvane: cannot write the dump to %s\n", o.dumpFile.c_str());
+    status = 1;
+  }
+  app::StopGame();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Options options;
+  std::string error;
+  if (!app::ParseOptions(argc, argv, options, &error)) {
+    std::fprintf(stderr, "tollvane: %s\n%s", error.c_str(), app::UsageText());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(app::UsageText(), stdout);
+    return 0;
+  }
+  return Run(options, argv[0]);
+}

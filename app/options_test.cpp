@@ -1,0 +1,54 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace app {
+namespace {
+
+bool Parse(std::vector<const char*> args, Options& o, std::string& err) {
+  args.insert(args.begin(), "tollvane");
+  return ParseOptions(static_cast<int>(args.size()), args.data(), o, &err);
+}
+
+TEST(Options, ReadsTheHeadlessCommandLine) {
+  Options o;
+  std::string err;
+  ASSERT_TRUE(Parse({"--headless", "--seconds", "40", "--input", "s.txt", "--dump", "o.json", "--seed", "7",
+                     "--language", "JP", "--screenshot", "a.png", "--at", "2.5"},
+                    o, err))
+      << err;
+  EXPECT_TRUE(o.headless);
+  EXPECT_DOUBLE_EQ(*o.seconds, 40);
+  EXPECT_EQ(o.inputFile, "s.txt");
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_EQ(o.language, "JP");
+  EXPECT_DOUBLE_EQ(*o.screenshotAt, 2.5);
+}
+
+TEST(Options, RejectsBadArguments) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* error;
+  } cases[] = {
+      {{"--seconds"}, "--seconds needs a number of seconds >= 0"},
+      {{"--seconds", "-1"}, "--seconds needs a number of seconds >= 0"},
+      {{"--seconds", "inf"}, "--seconds needs a number of seconds >= 0"},
+      {{"--frames", "1.5"}, "--frames needs a whole number >= 0"},
+      {{"--seconds", "1", "--frames", "2"}, "give --seconds or --frames, not both"},
+      {{"--language", "XX"}, "--language needs one of EN RU FR DE ES PT SA JP KR CN VN"},
+      {{"--server", "ftp://x"}, "--server needs an http:// or https:// address"},
+      {{"--at", "3"}, "--at goes with --screenshot"},
+      {{"--bogus"}, "unknown argument '--bogus'"},
+  };
+  for (auto& c : cases) {
+    Options o;
+    std::string err;
+    EXPECT_FALSE(Parse(c.args, o, err)) << c.error;
+    EXPECT_EQ(err, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace app
