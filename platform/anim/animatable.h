@@ -1,0 +1,36 @@
+#pragma once
+// Animatable: what a component implements so clips can drive its named values.
+//
+//   class Image : public tv::Component, public tv::Animatable {
+//     int FindAnimProperty(std::string_view name, int& width) override {
+//       if (name == "color") { width = 4; return 0; }
+//       if (name == "fillAmount") { width = 1; return 1; }
+//       return -1;
+//     }
+//     void GetAnimProperty(int slot, float* v) override { ... }        // `width` values
+//     void SetAnimProperty(int slot, const float* v) override { ... }
+//   };
+//
+// A clip channel names the property ("color", "alpha", "_Bend") and one of its parts
+// (x y z w, or r g b a); the animation reads the value, changes the parts it drives and
+// writes it back once a frame. Slots are the component's own numbers, stable for its life.
+//
+// Does not: own or allocate anything; it is a plain interface (material colours and
+// floats, interface alpha, colour and position implement it in their own folders).
+
+#include <string_view>
+
+namespace tv {
+
+class Animatable {
+ public:
+  // The slot of a property and its width (1..4), or -1 when the component has no such property.
+  virtual int FindAnimProperty(std::string_view name, int& width) = 0;
+  virtual void GetAnimProperty(int slot, float* values) = 0;
+  virtual void SetAnimProperty(int slot, const float* values) = 0;
+
+ protected:
+  ~Animatable() = default;
+};
+
+}  // namespace tv
