@@ -1,20 +1,105 @@
 #include "app/game_hooks.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "app/demo_components.h"
+#include "platform/scene/world.h"
+
+// Each folder is linked in when its library exists (see app/CMakeLists.txt).
+#if TV_HAVE_AUDIO
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#endif
+#if TV_HAVE_ANIM
+#include "platform/anim/animation.h"
+#endif
+#if TV_HAVE_UI
+#include "platform/ui/register.h"
+#endif
+#if TV_HAVE_PHYSICS
+#include "platform/physics/physics.h"
+#endif
+#if TV_HAVE_RENDER_COMPONENTS
+#include "platform/render/render_components.h"
+#endif
+#if TV_HAVE_CORE
+#include "core/boot_components.h"
+#include "core/core_start.h"
+#endif
 
 namespace app {
 
-void RegisterAllComponents() { RegisterDemoComponents(); }
+namespace {
+#if TV_HAVE_AUDIO
+std::unique_ptr<tv::AudioSystem> g_audio;
+// Ends finished sounds once a frame, after animation.
+class AudioStep final : public tv::WorldSystem {
+ public:
+  void AfterFrame(float, float unscaledDt) override { tv::Audio().Update(unscaledDt); }
+};
+#endif
+}  // namespace
 
-void StartGame(const Options&) {}
+void RegisterAllComponents() {
+  RegisterDemoComponents();
+#if TV_HAVE_AUDIO
+  tv::RegisterAudioComponents();
+#endif
+#if TV_HAVE_ANIM
+  tv::RegisterAnimationComponents();
+#endif
+#if TV_HAVE_UI
+  tv::ui::RegisterUiComponents();
+#endif
+#if TV_HAVE_PHYSICS
+  tv::RegisterPhysicsComponents();
+#endif
+#if TV_HAVE_RENDER_COMPONENTS
+  tv::RegisterRenderComponents();
+#endif
+#if TV_HAVE_CORE
+  game::RegisterCoreComponents();
+#endif
+}
 
-void StopGame() {}
+void StartGame(const Options& o, tv::World& world) {
+#if TV_HAVE_ANIM
+  world.AddSystem(tv::MakeAnimationSystem());
+#endif
+#if TV_HAVE_AUDIO
+  g_audio = std::make_unique<tv::AudioSystem>();
+  tv::AudioOptions ao;
+  ao.device = (o.headless || o.mute) ? tv::AudioDeviceKind::Null : tv::AudioDeviceKind::Auto;
+  g_audio->Open(ao);
+  g_audio->LoadClipFolder(world.contentDir() + "/audio");
+  tv::SetCurrentAudio(g_audio.get());
+  world.AddSystem(std::make_unique<AudioStep>());
+#endif
+#if TV_HAVE_CORE
+  game::StartCore(o.dataDir);
+#endif
+  (void)o;
+  (void)world;
+}
+
+void StopGame() {
+#if TV_HAVE_CORE
+  game::StopCore();
+#endif
+#if TV_HAVE_AUDIO
+  tv::SetCurrentAudio(nullptr);
+  g_audio.reset();
+#endif
+}
 
 std::string FirstScene(const std::string& contentDir) {
   namespace fs = std::filesystem;
-  for (const char* name : {"Logo", "Demo", "Clockwork"})
+#if TV_HAVE_CORE
+  if (fs::exists(fs::path(contentDir) / "scenes" / "Logo.json")) return "Logo";
+#endif
+  for (const char* name : {"Demo", "Clockwork"})
     if (fs::exists(fs::path(contentDir) / "scenes" / (std::string(name) + ".json"))) return name;
   return "Clockwork";
 }
@@ -22,6 +107,10 @@ std::string FirstScene(const std::string& contentDir) {
 void DumpGameState(nlohmann::json& modules, nlohmann::json& store) {
   modules = nlohmann::json::object();
   store = nlohmann::json::object();
+#if TV_HAVE_CORE
+  game::DumpModules(modules);
+  game::DumpStore(store);
+#endif
 }
 
 }  // namespace app

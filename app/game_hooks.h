@@ -6,12 +6,16 @@
 
 #include "app/options.h"
 
+namespace tv {
+class World;
+}
+
 namespace app {
 
 // Registers every component type of the engine and the game, so scene files can name them.
 void RegisterAllComponents();
 // Prepares the game's services (profile folder, language, web service) before the first scene.
-void StartGame(const Options& options);
+void StartGame(const Options& options, tv::World& world);
 // Flushes and closes what StartGame opened.
 void StopGame();
 // The scene a launch starts at when --scene is not given.

@@ -96,7 +96,7 @@ int Run(const app::Options& o, const char* argv0) {
   }
   if (!error.empty()) std::fprintf(stderr, "tollvane: %s\n", error.c_str());
 
-  app::StartGame(o);
+  app::StartGame(o, world);
   std::string scene = o.scene.empty() ? app::FirstScene(world.contentDir()) : o.scene;
   if (!world.LoadSceneNow(scene, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());

@@ -6,6 +6,7 @@ target_compile_options(tv_warnings INTERFACE
   -Wno-missing-field-initializers)
 
 find_package(GTest QUIET)
+find_package(nlohmann_json CONFIG REQUIRED)
 
 # tv_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # A static library of our own code; include paths are rooted at the project root

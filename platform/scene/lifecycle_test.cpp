@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/test_components.h"
+
+namespace tv::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override { Log().clear(); }
+  World world;
+};
+
+Recorder* AddRecorder(SceneObject* o, const char* label) {
+  // Set the label before the object can see hooks: build inactive, then activate.
+  bool was = o->activeSelf();
+  o->SetActive(false);
+  Recorder* r = o->Add<Recorder>();
+  r->label = label;
+  o->SetActive(was);
+  return r;
+}
+
+TEST_F(Lifecycle, OrderAcrossActivationChanges) {
+  SceneObject* parent = world.CreateObject("Parent");
+  SceneObject* child = world.CreateObject("Child", parent);
+  child->SetActive(false);
+  AddRecorder(parent, "p");
+  AddRecorder(child, "c");
+  EXPECT_EQ(Log(), (Strings{"p.create", "p.enable"})) << "an inactive object is created at its first activation";
+
+  Log().clear();
+  parent->SetActive(false);
+  child->SetActive(true);  // still inactive in the hierarchy: nothing happens
+  EXPECT_EQ(Log(), (Strings{"p.disable"}));
+  EXPECT_FALSE(child->activeInHierarchy());
+
+  Log().clear();
+  parent->SetActive(true);
+  EXPECT_EQ(Log(), (Strings{"p.enable", "c.create", "c.enable"}));
+
+  Log().clear();
+  world.Step(1 / 60.f);
+  world.Step(1 / 60.f);
+  EXPECT_EQ(Log(), (Strings{"p.first", "c.first"})) << "first frame once, before the first OnFrame";
+  EXPECT_EQ(parent->Get<Recorder>()->ticks, 2);
+
+  Log().clear();
+  parent->Get<Recorder>()->SetEnabled(false);
+  EXPECT_EQ(Log(), (Strings{"p.disable"}));
+  world.Step(1 / 60.f);
+  EXPECT_EQ(parent->Get<Recorder>()->ticks, 2) << "a disabled component gets no frames";
+  EXPECT_EQ(child->Get<Recorder>()->ticks, 3);
+}
+
+TEST_F(Lifecycle, OnlyActiveComponentsGetFixedSteps) {
+  SceneObject* a = world.CreateObject("A");
+  SceneObject* b = world.CreateObject("B");
+  auto* ra = a->Add<Recorder>();
+  auto* rb = b->Add<Recorder>();
+  b->SetActive(false);
+  for (int i = 0; i < 60; ++i) world.Step(1 / 60.f);  // one second: fifty 0.02 s steps
+  EXPECT_EQ(ra->fixedTicks, 50);
+  EXPECT_EQ(rb->fixedTicks, 0);
+}
+
+TEST_F(Lifecycle, DestroyedHandlesReadNull) {
+  SceneObject* a = world.CreateObject("A");
+  SceneObject* kid = world.CreateObject("Kid", a);
+  ObjectRef ra = a->ref(), rk = kid->ref();
+  Ref<Recorder> rec = a->Add<Recorder>();
+  world.Destroy(a);
+  EXPECT_FALSE(ra);
+  EXPECT_FALSE(rk) << "children go with their parent";
+  EXPECT_FALSE(rec);
+  world.Step(1 / 60.f);  // memory is freed here; the handles stay null
+  SceneObject* b = world.CreateObject("B");  // may reuse the slot
+  EXPECT_FALSE(ra);
+  EXPECT_TRUE(b->ref());
+}
+
+TEST_F(Lifecycle, DestroyFromInsideHooksIsSafe) {
+  SceneObject* a = world.CreateObject("A");
+  SceneObject* b = world.CreateObject("B");
+  auto* ra = AddRecorder(a, "a");
+  AddRecorder(b, "b");
+  ra->other = b->ref();
+  ra->Invoke("DestroyOther", 0.f);
+  b->Get<Recorder>()->Invoke("Ping", 0.f);  // due in the same frame as its destruction
+  world.Step(1 / 60.f);
+  EXPECT_FALSE(ra->other);
+  EXPECT_EQ(std::count(Log().begin(), Log().end(), "b.ping"), 0) << "a destroyed object's timers stop";
+  ra->Invoke("DestroySelf", 0.f);
+  world.Step(1 / 60.f);
+  EXPECT_EQ(world.roots().size(), 0u);
+  EXPECT_EQ(Log().back(), "a.destroy");
+}
+
+TEST_F(Lifecycle, DelayedDestroyWaitsForScaledTime) {
+  SceneObject* a = world.CreateObject("A");
+  ObjectRef r = a->ref();
+  world.Destroy(a, 0.5f);
+  for (int i = 0; i < 20; ++i) world.Step(1 / 60.f);
+  EXPECT_TRUE(r);
+  world.clock().scale = 0;
+  for (int i = 0; i < 60; ++i) world.Step(1 / 60.f);
+  EXPECT_TRUE(r) << "paused time does not count";
+  world.clock().scale = 1;
+  for (int i = 0; i < 11; ++i) world.Step(1 / 60.f);
+  EXPECT_FALSE(r);
+}
+
+TEST_F(Lifecycle, TransformsFollowTheParent) {
+  SceneObject* p = world.CreateObject("P");
+  SceneObject* c = world.CreateObject("C", p);
+  c->transform().SetLocalPosition({1, 0, 0});
+  p->transform().SetLocalPosition({0, 0, 10});
+  p->transform().SetLocalEulerAngles({0, 90, 0});
+  Vec3 w = c->transform().position();
+  EXPECT_NEAR(w.x, 0, 1e-5);
+  EXPECT_NEAR(w.z, 9, 1e-5) << "local +x turned 90 degrees about y points to -z";
+  Vec3 back = p->transform().InverseTransformPoint(w);
+  EXPECT_NEAR(back.x, 1, 1e-5);
+  uint64_t stamp = c->transform().changeStamp();
+  p->transform().Translate({0, 1, 0});
+  EXPECT_GT(c->transform().changeStamp(), stamp) << "moving an ancestor marks the child changed";
+  c->SetParent(nullptr, true);
+  EXPECT_NEAR(c->transform().position().y, 1, 1e-5) << "keepWorld keeps the world placement";
+}
+
+TEST_F(Lifecycle, SendMessageCallsByName) {
+  SceneObject* a = world.CreateObject("A");
+  AddRecorder(a, "a");
+  a->Add<Quiet>();
+  Log().clear();
+  a->SendMessage("Ping");
+  a->SendMessage("NoSuchMethod");
+  EXPECT_EQ(Log(), (Strings{"a.ping"}));
+}
+
+}  // namespace
+}  // namespace tv::testing

@@ -1,0 +1,92 @@
+// Runs the real game program headless and checks exit codes, messages and determinism.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status;
+  std::string err;
+};
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tollvane-cli-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    fs::path p = dir / name;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+    return p.string();
+  }
+
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  Result Run(const std::string& args) {
+    std::string errFile = (dir / "stderr.txt").string();
+    std::string cmd = std::string(TOLLVANE_BIN) + " --data-dir " + (dir / "data").string() + " " + args +
+                      " 2>" + errFile + " >/dev/null";
+    int raw = std::system(cmd.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(errFile)};
+  }
+
+  fs::path dir;
+};
+
+TEST_F(Cli, TwoHeadlessRunsWithTheSameSeedAndScriptDumpTheSameBytes) {
+  std::string script = Write("in.txt", "0.5 tap\n1.0 swipe left\n1.5 swipe up\n2.0 doubletap\n2.5 key escape\n");
+  std::string a = (dir / "a.json").string(), b = (dir / "b.json").string();
+  std::string common = "--headless --scene Clockwork --seconds 4 --seed 9 --input " + script + " --dump ";
+  ASSERT_EQ(Run(common + a).status, 0);
+  ASSERT_EQ(Run(common + b).status, 0);
+  std::string da = Read(a);
+  EXPECT_FALSE(da.empty());
+  EXPECT_EQ(da, Read(b));
+  auto j = nlohmann::json::parse(da);
+  EXPECT_EQ(j["frame"], 240);
+  for (const char* key : {"time", "modules", "objects", "store"}) EXPECT_TRUE(j.contains(key)) << key;
+}
+
+TEST_F(Cli, BadInputStopsWithAReasonAndAnExitCode) {
+  std::string badScript = Write("bad.txt", "0.5 tap\n1.0 swipe sideways\n");
+  std::string badScene = Write("scenes/Broken.json", "{\"objects\": [{\"name\": 5}]}");
+  (void)badScene;
+  struct Case {
+    std::string args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"--headless --seconds nope", 2, "--seconds needs a number of seconds >= 0"},
+      {"--headless --frames 2 --input " + badScript, 2, "bad.txt:2: unknown swipe direction 'sideways'"},
+      {"--headless --frames 2 --input " + (dir / "missing.txt").string(), 2, "cannot read the input script"},
+      {"--headless --frames 2 --scene NoSuchScene", 1, "no scene named 'NoSuchScene'"},
+      {"--headless --frames 2 --content " + dir.string() + " --scene Broken", 1,
+       "Broken.json: /objects/0/name: expected a non-empty name"},
+  };
+  for (auto& c : cases) {
+    Result r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\nstderr: " << r.err;
+  }
+}
+
+}  // namespace
