@@ -1,5 +1,5 @@
 // tollvane-server [--db URL] [--listen HOST:PORT] [--offers FILE] [--store-link URL]
-//                 [--address-rate N] [--limit-loopback] [--device-rate N]
+//                 [--address-rate N] [--limit-loopback] [--device-rate N] [--board-cache SECONDS]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,16 +17,18 @@ std::atomic<bool> gStop{false};
 
 void OnSignal(int) { gStop = true; }
 
+// GCC 12 warns falsely (-Wrestrict, at -O3) on "literal" + std::string, so the texts are appended.
 std::string DefaultDatabase() {
-  std::string folder;
+  std::string url = "sqlite:";
   if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
-    folder = std::string(data) + "/tollvane";
+    url.append(data).append("/tollvane");
   } else if (const char* home = std::getenv("HOME"); home && *home) {
-    folder = std::string(home) + "/.local/share/tollvane";
+    url.append(home).append("/.local/share/tollvane");
   } else {
-    folder = ".";
+    url.append(".");
   }
-  return "sqlite:" + folder + "/scores.db";
+  url.append("/scores.db");
+  return url;
 }
 
 int Usage(const char* why) {
@@ -34,7 +36,7 @@ int Usage(const char* why) {
                "tollvane-server: %s\n"
                "usage: tollvane-server [--db sqlite:PATH|postgresql://...] [--listen HOST:PORT]\n"
                "                       [--offers FILE] [--store-link URL] [--address-rate N]\n"
-               "                       [--limit-loopback] [--device-rate N]\n",
+               "                       [--limit-loopback] [--device-rate N] [--board-cache SECONDS]\n",
                why);
   return 2;
 }
@@ -71,13 +73,15 @@ int main(int argc, char** argv) {
       settings.addressBurst = settings.addressRate * 2;
     } else if (arg == "--device-rate" && (v = value())) {
       if (!ParseRate(v, settings.devicePostRate)) return Usage("--device-rate needs a number >= 0");
+    } else if (arg == "--board-cache" && (v = value())) {
+      if (!ParseRate(v, settings.boardCacheSeconds)) return Usage("--board-cache needs seconds >= 0");
     } else if (arg == "--limit-loopback") {
       settings.limitLoopback = true;
     } else if (arg == "--help" || arg == "-h") {
       Usage("the game's web service");
       return 0;
     } else {
-      return Usage(("bad argument: " + arg).c_str());
+      return Usage(std::string("bad argument: ").append(arg).c_str());
     }
   }
 

@@ -74,11 +74,14 @@ class PostgresStore final : public Store {
       params.reserve(count * 9);
       for (size_t i = 0; i < count; ++i) {
         const auto& post = posts[start + i];
-        auto at = [&](int k) { return "$" + std::to_string(i * 9 + static_cast<size_t>(k)); };
         if (i) sql += ',';
-        // The tenth column, win_reached, starts at the same time as reached.
-        sql += "(" + at(1) + "," + at(2) + "," + at(3) + "," + at(4) + "," + at(5) + "::bigint," + at(6) +
-               "::bigint," + at(7) + "::bigint," + at(8) + "::bigint," + at(9) + "::bigint," + at(6) + "::bigint)";
+        // Columns 5 to 10 are numbers; the tenth, win_reached, starts at the same time as reached ($6).
+        for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 9, 6}) {
+          sql += k == 1 ? "($" : ",$";
+          sql += std::to_string(i * 9 + static_cast<size_t>(k));
+          if (k >= 5) sql += "::bigint";
+        }
+        sql += ')';
         params.insert(params.end(), {post.idUser.c_str(), post.name.c_str(), post.avatar.c_str(), post.country.c_str(),
                                      numbers[i * 4].c_str(), reached.c_str(), numbers[i * 4 + 1].c_str(),
                                      numbers[i * 4 + 2].c_str(), numbers[i * 4 + 3].c_str()});

@@ -1,8 +1,11 @@
 // The default store: one SQLite file in write-ahead-log mode, created on first start.
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "server/store.h"
 
@@ -51,6 +54,14 @@ constexpr const char* kReadWins =
 class SqliteStore final : public Store {
  public:
   ~SqliteStore() override {
+    if (checkpointer_.joinable()) {
+      {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+      }
+      wake_.notify_one();
+      checkpointer_.join();
+    }
     for (sqlite3_stmt* statement : {upsert_, begin_, commit_, rollback_, world_, country_, wins_}) {
       sqlite3_finalize(statement);
     }
@@ -67,11 +78,29 @@ class SqliteStore final : public Store {
     }
     sqlite3_busy_timeout(db_, 2000);  // another server process on the same file
     // FULL: a "Done" survives a power cut, not just a crash; one fsync per batch keeps it cheap.
-    if (!Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", error) || !Exec(kSchema, error)) return false;
-    return Prepare(kUpsert, &upsert_, error) && Prepare("BEGIN IMMEDIATE", &begin_, error) &&
-           Prepare("COMMIT", &commit_, error) && Prepare("ROLLBACK", &rollback_, error) &&
-           Prepare(kReadWorld, &world_, error) && Prepare(kReadCountry, &country_, error) &&
-           Prepare(kReadWins, &wins_, error);
+    // A commit is written to the log before "Done" goes out, so it survives a crash of this process; the
+    // log is synced to disk by the checkpoints, which run on their own thread so that their fsync never
+    // holds up the loop that answers players. A power cut can lose at most the last moments of posts.
+    if (!Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0;"
+              "PRAGMA cache_size = -131072; PRAGMA mmap_size = 268435456;",
+              error) ||
+        !Exec(kSchema, error)) {
+      return false;
+    }
+    if (!(Prepare(kUpsert, &upsert_, error) && Prepare("BEGIN IMMEDIATE", &begin_, error) &&
+          Prepare("COMMIT", &commit_, error) && Prepare("ROLLBACK", &rollback_, error) &&
+          Prepare(kReadWorld, &world_, error) && Prepare(kReadCountry, &country_, error) &&
+          Prepare(kReadWins, &wins_, error))) {
+      return false;
+    }
+    sqlite3* checkpoints = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &checkpoints, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      sqlite3_close(checkpoints);
+      return Fail(error, "cannot open " + path + " for checkpoints");
+    }
+    sqlite3_busy_timeout(checkpoints, 2000);
+    checkpointer_ = std::thread([this, checkpoints] { Checkpoints(checkpoints); });
+    return true;
   }
 
   bool Save(std::span<const protocol::ScorePost> posts, int64_t reachedAt, std::string& error) override {
@@ -120,6 +149,20 @@ class SqliteStore final : public Store {
   }
 
  private:
+  void Checkpoints(sqlite3* db) {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+      wake_.wait_for(lock, std::chrono::milliseconds(250));
+      lock.unlock();
+      // A passive checkpoint never waits for the writer, but under steady posting it never catches up
+      // either; a restart once it nearly has keeps the log file bounded and reused from its start.
+      int logFrames = 0, copied = 0;
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+      if (logFrames > 4096) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+      lock.lock();
+    }
+    sqlite3_close(db);
+  }
   bool Fail(std::string& error, std::string message) {
     error = "sqlite: " + std::move(message);
     return false;
@@ -150,6 +193,10 @@ class SqliteStore final : public Store {
   }
 
   sqlite3* db_ = nullptr;
+  std::thread checkpointer_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;

@@ -161,7 +161,7 @@ TempDir::~TempDir() {
   if (!path_.empty()) fs::remove_all(path_, ignored);
 }
 
-PostgresCluster::PostgresCluster() {
+PostgresCluster::PostgresCluster(bool durable) {
   // Debian keeps the server programs out of PATH, one folder per major version.
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", ec)) {
@@ -197,14 +197,15 @@ PostgresCluster::PostgresCluster() {
     args.insert(args.begin(), prefix.begin(), prefix.end());
     return args;
   };
-  if (RunProgram(with({bin_ + "/initdb", "-D", data, "-A", "trust", "-U", "postgres", "-E", "UTF8",
-                       "--no-sync"})) != 0) {
+  if (RunProgram(with({bin_ + "/initdb", "-D", data, "-A", "trust", "-U", "postgres", "-E", "UTF8", "--no-sync"})) !=
+      0) {
     why_ = "initdb failed";
     return;
   }
   const int port = FreePort();
   const std::string options = "-p " + std::to_string(port) + " -k " + dir_ +
-                              " -c listen_addresses=127.0.0.1 -c fsync=off -c shared_buffers=32MB";
+                              " -c listen_addresses=127.0.0.1 -c shared_buffers=128MB" +
+                              (durable ? "" : " -c fsync=off");
   if (RunProgram(with({bin_ + "/pg_ctl", "-D", data, "-o", options, "-l", dir_ + "/log", "-w", "-t", "30",
                        "start"})) != 0) {
     why_ = "pg_ctl start failed";

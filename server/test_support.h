@@ -20,6 +20,7 @@ class ServerProcess {
   ~ServerProcess();
   bool ok() const { return port_ > 0; }
   int port() const { return port_; }
+  int pid() const { return pid_; }
   const std::string& failure() const { return failure_; }
 
  private:
@@ -48,7 +49,8 @@ class TempDir {
 // or would not start (why() says which).
 class PostgresCluster {
  public:
-  PostgresCluster();
+  // Tests run it without fsync; a benchmark asks for a durable one.
+  explicit PostgresCluster(bool durable = false);
   ~PostgresCluster();
   const std::string& url() const { return url_; }
   const std::string& why() const { return why_; }
