@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace tv {
 namespace {
 
@@ -121,6 +123,35 @@ TEST_F(AnimatorTest, AMissingControllerIsHarmless) {
   animator->SetTrigger("TriOpen");
   Frames(0.1f);
   EXPECT_EQ(animator->currentState(), "");
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+// Every clip and controller the game ships reads cleanly, and every state's clip exists.
+TEST(GameAnimations, ContentFilesLoad) {
+  namespace fs = std::filesystem;
+  int clips = 0, controllers = 0;
+  for (const auto& e : fs::directory_iterator("content/anim")) {
+    if (e.path().extension() != ".json") continue;
+    EXPECT_NE(AnimClips().Find(e.path().stem().string()), nullptr) << e.path();
+    ++clips;
+  }
+  for (const auto& e : fs::directory_iterator("content/anim/controllers")) {
+    const AnimatorController* c = FindAnimatorController(e.path().stem().string());
+    ASSERT_NE(c, nullptr) << e.path();
+    for (const auto& s : c->states) {
+      if (!s.clip.empty()) {
+        EXPECT_NE(AnimClips().Find(s.clip), nullptr) << c->name << ": " << s.clip;
+      }
+    }
+    ++controllers;
+  }
+  EXPECT_GT(clips, 0);
+  EXPECT_GT(controllers, 0);
 }
 
 }  // namespace
