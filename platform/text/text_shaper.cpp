@@ -273,7 +273,12 @@ void TextShaper::Emit(const TextStyle& style, int px, TextLayout& out) {
 }
 
 void TextShaper::Layout(std::string_view markup, const TextStyle& style, TextLayout& out) {
-  ParseMarkup(markup, marked_);
+  if (style.markup) {
+    ParseMarkup(markup, marked_);
+  } else {
+    DecodeUtf8(markup, marked_.chars);
+    marked_.colors.assign(marked_.chars.size(), kDefaultColor);
+  }
   Shape(style.font);
   if (!fonts_.Ok(style.font)) {
     out.quads.clear();

@@ -50,6 +50,7 @@ struct TextStyle {
   float minSize = 10;  // smallest size best fit may choose
   float boxWidth = 0;
   float boxHeight = 0;
+  bool markup = true;  // false: the text is shown exactly as written (typed by the player)
 };
 
 struct GlyphQuad {

@@ -1,0 +1,147 @@
+#pragma once
+// The interface toolkit's engine: lays out every canvas, routes pointer presses to widgets and
+// produces the frame's draw list.
+//
+//   auto* ui = static_cast<UiSystem*>(world.AddSystem(std::make_unique<UiSystem>(world)));
+//   ui->LoadSprites("content/ui/sprites.json", &error);
+//   ui->PrewarmLanguage("JP", textsOfJapanese);   // at load: no glyph rasterised later in a run
+//   each frame, after Input::BeginFrame and before the world's frame:
+//     ui->HandleInput(input, screenW, screenH, dt);  // marks the presses it used consumedByUi
+//   when drawing:
+//     const DrawList& list = ui->Build(screenW, screenH);  // see draw_list.h; the renderer finds
+//                                                          // the system with world.GetSystem<UiSystem>()
+//   text input: if (ui->wantsTextInput()) start the platform's text input and feed
+//     ui->TextInput(utf8) / ui->Backspace() / ui->EndTextInput().
+//
+// A press goes to the topmost element that catches presses (a Graphic with raycastTarget, not
+// under a CanvasGroup with blocksRaycasts off); if that element or one of its parents is an
+// interactable Selectable, the interface takes the whole gesture (press, holds, release are
+// consumedByUi). Anything else reaches the game's touch area untouched. Hit testing uses the
+// layout of the frame last drawn: what the player saw.
+//
+// Does not: draw (the renderer does), own the scene, or read devices.
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/world.h"
+#include "platform/text/font_library.h"
+#include "platform/text/glyph_atlas.h"
+#include "platform/text/text_shaper.h"
+#include "platform/ui/draw_list.h"
+#include "platform/ui/image_fill.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/sprite_atlas.h"
+
+namespace tv {
+class Input;
+}
+
+namespace tv::ui {
+
+class Canvas;
+class UiRect;
+class Selectable;
+class InputField;
+class Graphic;
+
+// Geometry sink the graphics write into while the draw list is built.
+class UiBuilder {
+ public:
+  UiBuilder(DrawList& list, SpriteAtlas& sprites, text::FontLibrary& fonts, text::GlyphAtlas& glyphs,
+            text::TextShaper& shaper, UiTexturePage& glyphPage)
+      : list_(list), sprites_(sprites), fonts_(fonts), glyphs_(glyphs), shaper_(shaper), glyphPage_(glyphPage) {}
+
+  SpriteAtlas& sprites() { return sprites_; }
+  text::FontLibrary& fonts() { return fonts_; }
+  text::TextShaper& shaper() { return shaper_; }
+  float scale() const { return scale_; }  // pixels per canvas unit
+
+  // Adds a quad (corners clockwise from the top-left) on a page; colour straight RGBA.
+  void Quad(const UiTexturePage* page, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+            float v1, Color c);
+  void Fan(const UiTexturePage* page, const FillShape& shape, Color c);
+  void Glyphs(const text::TextLayout& layout, float originX, float originY, Color c);
+  uint32_t vertexCount() const { return static_cast<uint32_t>(list_.vertices.size()); }
+  std::span<UiVertex> VerticesFrom(uint32_t first) {
+    return {list_.vertices.data() + first, list_.vertices.size() - first};
+  }
+
+ private:
+  friend class UiSystem;
+  void Use(const UiTexturePage* page);
+  DrawList& list_;
+  SpriteAtlas& sprites_;
+  text::FontLibrary& fonts_;
+  text::GlyphAtlas& glyphs_;
+  text::TextShaper& shaper_;
+  UiTexturePage& glyphPage_;
+  ScissorRect scissor_;
+  float scale_ = 1;
+};
+
+class UiSystem : public WorldSystem {
+ public:
+  static constexpr uint32_t kGlyphPageId = 1;
+  explicit UiSystem(World& world);
+  ~UiSystem() override;
+
+  bool LoadSprites(const std::string& path, std::string* error);
+  SpriteAtlas& sprites() { return sprites_; }
+  text::FontLibrary& fonts() { return *fonts_; }
+  text::GlyphAtlas& glyphs() { return *glyphs_; }
+  text::TextShaper& shaper() { return *shaper_; }
+  // Rasterises the glyphs of a language's texts at the usual sizes (canvas units at the last scale).
+  size_t PrewarmLanguage(std::string_view code, std::string_view allTexts, std::span<const float> sizes);
+
+  void HandleInput(Input& input, int screenWidth, int screenHeight, float dt);
+  const DrawList& Build(int screenWidth, int screenHeight);
+  const DrawList& drawList() const { return list_; }
+
+  // The topmost interactable element at a screen pixel in the last drawn frame, or null.
+  Selectable* HitTest(Vec2 pixel);
+
+  bool wantsTextInput() const;
+  void TextInput(std::string_view utf8);
+  void Backspace();
+  void EndTextInput();
+
+ private:
+  struct Node {
+    SceneObject* object;
+    int parent;  // index in nodes_, -1 at a canvas
+    UiRectF rect;  // canvas units
+    UiRectF clip;  // canvas units; presses outside it miss
+    float scale;  // pixels per unit of its canvas
+    bool raycast;  // a Graphic that catches presses, not passed through by a group
+    bool interactable;  // every group above allows it
+    Selectable* selectable;
+  };
+  void FindCanvases();
+  void Visit(SceneObject* obj, const UiRectF& parentRect, int parentNode, float alpha, bool interactable,
+             bool blocks, const UiRectF& clip);
+  void ReleaseCapture();
+
+  World& world_;
+  std::unique_ptr<text::FontLibrary> fonts_;
+  std::unique_ptr<text::GlyphAtlas> glyphs_;
+  std::unique_ptr<text::TextShaper> shaper_;
+  SpriteAtlas sprites_;
+  UiTexturePage glyphPage_;
+  DrawList list_;
+  std::unique_ptr<UiBuilder> builder_;
+  std::vector<Ref<Canvas>> canvases_;
+  size_t canvasScanObjects_ = static_cast<size_t>(-1);
+  std::vector<Node> nodes_;
+  float canvasScale_ = 1;
+
+  Ref<Selectable> captured_;
+  Vec2 pressAt_, lastAt_;
+  bool movedFar_ = false;
+  Ref<InputField> focused_;
+};
+
+}  // namespace tv::ui

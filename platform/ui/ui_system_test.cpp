@@ -1,0 +1,306 @@
+#include "platform/ui/ui_system.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/input/input.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/graphics.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/register.h"
+
+namespace tv::ui {
+namespace {
+
+class Handler : public Component {
+  TV_COMPONENT(Handler)
+ public:
+  int clicks = 0;
+  void ClickPlay() { ++clicks; }
+  METHODS(ClickPlay)
+};
+
+class UiSystemTest : public ::testing::Test {
+ protected:
+  World world;
+  UiSystem* ui = static_cast<UiSystem*>(world.AddSystem(std::make_unique<UiSystem>(world)));
+  SceneObject* canvas = world.CreateObject("Canvas");
+  SceneObject* handlerObj = world.CreateObject("Page");
+  Handler* handler = handlerObj->Add<Handler>();
+
+  void SetUp() override {
+    canvas->Add<Canvas>();
+    RegisterUiComponents();
+  }
+  SceneObject* Box(const char* name, SceneObject* parent, UiRectF r) {
+    SceneObject* o = world.CreateObject(name, parent);
+    UiRect* rt = o->Add<UiRect>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->pivot = {0, 0};
+    rt->offset = {r.x, r.y};
+    rt->size = {r.w, r.h};
+    return o;
+  }
+  Button* MakeButton(const char* name, SceneObject* parent, UiRectF r) {
+    SceneObject* o = Box(name, parent, r);
+    o->Add<Image>();
+    Button* b = o->Add<Button>();
+    b->target = handlerObj->ref();
+    b->method = "ClickPlay";
+    return b;
+  }
+  // Runs one press-release at a reference-size pixel and says whether the game would see it.
+  bool Tap(Vec2 at) {
+    ui->Build(480, 800);
+    Input in;
+    in.QueuePress(0, at);
+    in.QueueRelease(0.05, at);
+    bool reachedGame = false;
+    for (double t : {0.0, 0.05}) {
+      in.BeginFrame(t);
+      ui->HandleInput(in, 480, 800, 1 / 60.f);
+      for (const PointerEvent& e : in.pointerEvents())
+        if (e.phase == PointerPhase::Press && !e.consumedByUi) reachedGame = true;
+    }
+    return reachedGame;
+  }
+};
+
+TEST_F(UiSystemTest, ButtonsCallHandlersByNameAndGameGetsTheRest) {
+  MakeButton("Play", canvas, {100, 100, 200, 80});
+  struct {
+    const char* why;
+    Vec2 at;
+    int clicks;
+    bool game;
+  } cases[] = {
+      {"press on the button clicks it", {150, 130}, 1, false},
+      {"press beside it reaches the game", {50, 50}, 0, true},
+      {"just past its right edge", {300, 130}, 0, true},
+  };
+  for (const auto& c : cases) {
+    handler->clicks = 0;
+    EXPECT_EQ(Tap(c.at), c.game) << c.why;
+    EXPECT_EQ(handler->clicks, c.clicks) << c.why;
+  }
+}
+
+TEST_F(UiSystemTest, HitTestingThroughGroups) {
+  struct {
+    const char* why;
+    bool groupInteractable, groupBlocks, coverOnTop;
+    int clicks;
+    bool game;
+  } cases[] = {
+      {"open group", true, true, false, 1, false},
+      {"non-interactable group: nothing reacts, press goes to the game", false, true, false, 0, true},
+      {"group passes presses through to the button below", true, false, false, 1, false},
+      {"a plain picture on top covers the button", true, true, true, 0, true},
+  };
+  for (const auto& c : cases) {
+    World w;
+    UiSystem* sys = static_cast<UiSystem*>(w.AddSystem(std::make_unique<UiSystem>(w)));
+    SceneObject* cv = w.CreateObject("Canvas");
+    cv->Add<Canvas>();
+    SceneObject* page = w.CreateObject("Page");
+    Handler* h = page->Add<Handler>();
+    SceneObject* below = w.CreateObject("Below", cv);  // a button under the dialog
+    below->Add<UiRect>()->size = {480, 800};
+    below->Add<Image>();
+    Button* under = below->Add<Button>();
+    under->target = page->ref();
+    under->method = "ClickPlay";
+    SceneObject* dialog = w.CreateObject("Dialog", cv);
+    dialog->Add<UiRect>()->size = {480, 800};
+    CanvasGroup* g = dialog->Add<CanvasGroup>();
+    g->interactable = c.groupInteractable;
+    g->blocksRaycasts = c.groupBlocks;
+    SceneObject* ok = w.CreateObject("Ok", dialog);
+    ok->Add<UiRect>()->size = {200, 80};
+    ok->Add<Image>();
+    Button* okb = ok->Add<Button>();
+    okb->target = page->ref();
+    okb->method = "ClickPlay";
+    if (c.coverOnTop) {
+      SceneObject* cover = w.CreateObject("Cover", cv);
+      cover->Add<UiRect>()->size = {480, 800};
+      cover->Add<Image>();
+    }
+    // With the group non-interactable the covered "Below" button must not react either: the
+    // dialog's button is the topmost target. With the group passing presses, Below gets it.
+    sys->Build(480, 800);
+    Input in;
+    in.QueuePress(0, {240, 400});
+    in.QueueRelease(0.05, {240, 400});
+    bool game = false;
+    for (double t : {0.0, 0.05}) {
+      in.BeginFrame(t);
+      sys->HandleInput(in, 480, 800, 1 / 60.f);
+      for (const PointerEvent& e : in.pointerEvents())
+        if (e.phase == PointerPhase::Press && !e.consumedByUi) game = true;
+    }
+    EXPECT_EQ(h->clicks, c.clicks) << c.why;
+    EXPECT_EQ(game, c.game) << c.why;
+  }
+}
+
+TEST_F(UiSystemTest, ReleaseOutsideCancelsAndDisabledDoesNothing) {
+  Button* b = MakeButton("Play", canvas, {100, 100, 200, 80});
+  ui->Build(480, 800);
+  Input in;
+  in.QueuePress(0, {150, 130});
+  in.QueueMove(0.02, {400, 600});
+  in.QueueRelease(0.05, {400, 600});
+  for (double t : {0.0, 0.02, 0.05}) {
+    in.BeginFrame(t);
+    ui->HandleInput(in, 480, 800, 1 / 60.f);
+    for (const PointerEvent& e : in.pointerEvents()) EXPECT_TRUE(e.consumedByUi);  // the gesture stays ours
+  }
+  EXPECT_EQ(handler->clicks, 0);
+  b->interactable = false;
+  EXPECT_TRUE(Tap({150, 130}));
+  EXPECT_EQ(handler->clicks, 0);
+}
+
+TEST_F(UiSystemTest, ScriptClicksByPathAndUnknownMethodIsHarmless) {
+  Button* b = MakeButton("Play", canvas, {0, 0, 10, 10});
+  Input in;
+  in.QueueClick(0, "Canvas/Play");
+  in.QueueClick(0, "Canvas/Nothing");
+  in.BeginFrame(0);
+  ui->HandleInput(in, 480, 800, 0);
+  EXPECT_EQ(handler->clicks, 1);
+  b->method = "NoSuchMethod";
+  b->Click();  // one log line, no crash
+  EXPECT_EQ(handler->clicks, 1);
+}
+
+TEST_F(UiSystemTest, ScrollViewClipsAndTakesDragsFromItsButtons) {
+  SceneObject* view = Box("List", canvas, {0, 100, 480, 300});
+  view->Add<Image>();
+  ScrollView* sv = view->Add<ScrollView>();
+  SceneObject* content = world.CreateObject("Content", view);
+  UiRect* cr = content->Add<UiRect>();
+  cr->anchorMin = {0, 0};
+  cr->anchorMax = {1, 0};
+  cr->pivot = {0.5f, 0};
+  cr->size = {0, 0};
+  LayoutGroup* lg = content->Add<LayoutGroup>();
+  lg->fitContent = true;
+  lg->spacing = 10;
+  for (int i = 0; i < 10; ++i) {
+    Button* b = MakeButton("Row", content, {0, 0, 480, 90});
+    b->object().Get<UiRect>()->size = {480, 90};
+  }
+  sv->content = content->ref();
+  ui->Build(480, 800);
+  EXPECT_FLOAT_EQ(cr->rect().h, 10 * 90 + 9 * 10);  // content fits its rows
+  // Every row's vertices sit in a batch clipped to the view.
+  const DrawList& list = ui->drawList();
+  bool clipped = false;
+  for (const UiBatch& batch : list.batches)
+    if (batch.scissor.enabled) {
+      clipped = true;
+      EXPECT_EQ(batch.scissor.y, 100);
+      EXPECT_EQ(batch.scissor.height, 300);
+    }
+  EXPECT_TRUE(clipped);
+  // A row below the view's bottom edge cannot be pressed.
+  EXPECT_EQ(ui->HitTest({240, 450}), nullptr);
+  // Dragging up from a row scrolls instead of clicking.
+  Input in;
+  in.QueuePress(0, {240, 350});
+  for (int i = 1; i <= 10; ++i) in.QueueMove(i * 0.016, {240, 350.f - 20.f * static_cast<float>(i)});
+  in.QueueRelease(0.2, {240, 150});
+  for (int f = 0; f <= 13; ++f) {
+    in.BeginFrame(f * 0.016);
+    ui->HandleInput(in, 480, 800, 0.016f);
+    ui->Build(480, 800);
+  }
+  EXPECT_EQ(handler->clicks, 0);
+  EXPECT_GT(sv->y.position, 150);
+  for (int f = 0; f < 600; ++f) {
+    Input idle;
+    ui->HandleInput(idle, 480, 800, 0.016f);
+    ui->Build(480, 800);
+  }
+  EXPECT_LE(sv->y.position, sv->y.MaxPosition() + 0.01f);  // settled inside the range
+  EXPECT_NEAR(sv->y.MaxPosition(), 990 - 300, 0.01f);
+}
+
+TEST_F(UiSystemTest, LayoutAtThreeScreenSizesAndTextStaysInPixels) {
+  SceneObject* label = world.CreateObject("Label", canvas);
+  UiRect* r = label->Add<UiRect>();
+  r->anchorMin = {0, 1};
+  r->anchorMax = {1, 1};
+  r->pivot = {0.5f, 1};
+  r->size = {-40, 60};
+  Text* t = label->Add<Text>();
+  t->text = "HIGH SCORE";
+  t->fontSize = 30;
+  struct {
+    int w, h;
+    float scale;
+  } screens[] = {{480, 800, 1}, {720, 1280, 1.5f}, {1080, 2340, 2.25f}};
+  for (const auto& s : screens) {
+    const DrawList& list = ui->Build(s.w, s.h);
+    EXPECT_EQ(r->rect().w, 440);
+    EXPECT_FLOAT_EQ(r->rect().y + r->rect().h, static_cast<float>(s.h) / s.scale);
+    EXPECT_NEAR(t->layout().size, 30 * s.scale, 0.5f);  // rasterised at screen pixels: crisp
+    float minX = 1e9f, maxX = -1e9f;
+    for (const UiVertex& v : list.vertices) {
+      minX = std::min(minX, v.x);
+      maxX = std::max(maxX, v.x);
+    }
+    EXPECT_GE(minX, 20 * s.scale - 1);
+    EXPECT_LE(maxX, 460 * s.scale + 1);
+  }
+}
+
+TEST_F(UiSystemTest, SliderToggleAndInputField) {
+  SceneObject* so = Box("Volume", canvas, {40, 100, 400, 40});
+  so->Add<Image>();
+  Slider* slider = so->Add<Slider>();
+  EXPECT_FALSE(Tap({340, 120}));  // the slider takes the press from the game
+  slider->value = 0;
+  ui->Build(480, 800);
+  Input in;
+  in.QueuePress(0, {340, 120});
+  in.BeginFrame(0);
+  ui->HandleInput(in, 480, 800, 0);
+  EXPECT_NEAR(slider->value, 0.75f, 0.01f);
+  slider->wholeNumbers = true;
+  slider->maxValue = 10;
+  slider->SetValue(12.7f);
+  EXPECT_EQ(slider->value, 10);
+
+  SceneObject* field = Box("Name", canvas, {40, 200, 400, 60});
+  field->Add<Image>();
+  InputField* f = field->Add<InputField>();
+  struct {
+    const char* why;
+    InputFilter filter;
+    int maxLength;
+    const char* typed;
+    const char* result;
+  } cases[] = {
+      {"length limit counts characters", InputFilter::Standard, 3, "Tiếng", "Tiế"},
+      {"integer keeps digits and a leading minus", InputFilter::Integer, 0, "-12a-3", "-123"},
+      {"decimal takes one point", InputFilter::Decimal, 0, "1.2.3", "1.23"},
+      {"control characters never enter", InputFilter::Standard, 0, "a\tb\x01", "ab"},
+      {"names: letters and single spaces", InputFilter::Name, 0, "  Max  Power1", "Max Power"},
+  };
+  for (const auto& c : cases) {
+    f->text.clear();
+    f->filter = c.filter;
+    f->maxLength = c.maxLength;
+    f->Insert(c.typed);
+    EXPECT_EQ(f->text, c.result) << c.why;
+  }
+  f->text = "ab\xC3\xA9";
+  f->Backspace();
+  EXPECT_EQ(f->text, "ab");  // a whole character goes, not half of it
+}
+
+}  // namespace
+}  // namespace tv::ui
