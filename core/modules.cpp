@@ -15,6 +15,11 @@ ProfileEnv& Env() {
   return env;
 }
 
+std::string LocalText(const char* key, const char* english) {
+  std::string text = Env().localText ? Env().localText(key, Modules.indexLanguage) : std::string();
+  return text.empty() ? std::string(english) : text;
+}
+
 int ModulesState::SecondsToTimePerFrame(int seconds) {
   return static_cast<int>(std::ceil(static_cast<float>(seconds) / kFixedStepSeconds));
 }

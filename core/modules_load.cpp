@@ -1,13 +1,13 @@
 // The boot-time load of the saved profile into the game state.
 #include <algorithm>
 #include <charconv>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "core/modules.h"
 #include "core/profile_env.h"
 #include "core/save_load_data.h"
+#include "platform/scene/random.h"
 #include "platform/store/kv_store.h"
 
 namespace game {
@@ -58,11 +58,7 @@ std::string FloatText(float v) {
   return std::string(buf, r.ptr);
 }
 
-int RandomRange(int lo, int hi) {
-  if (Env().randomRange) return Env().randomRange(lo, hi);
-  static std::minstd_rand rng(1);
-  return std::uniform_int_distribution<int>(lo, hi - 1)(rng);
-}
+int RandomRange(int lo, int hi) { return tv::Random::Range(lo, hi); }
 
 bool Supported(std::size_t i) { return i < Env().listSupport.size() && Env().listSupport[i]; }
 

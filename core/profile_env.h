@@ -1,7 +1,7 @@
 #pragma once
 // What the profile load needs from outside the game state: the device
-// identifier, the language tables and the language-to-country guess, and a
-// random source for the default duel names. The app fills it at start-up; the
+// identifier, the language tables and the language-to-country guess. The app
+// fills the identifier at start-up (StartCore); the
 // localisation and country code replace the language parts when they start.
 // Every part has a working default, so a test or a bare boot still loads.
 
@@ -20,10 +20,15 @@ struct ProfileEnv {
   std::vector<std::string> topNoName = std::vector<std::string>(11, "No name");
   // The country code guessed from the system language ("Null" when unknown).
   std::string (*systemCountryCode)() = nullptr;
-  // A uniform integer in [minInclusive, maxExclusive).
-  int (*randomRange)(int minInclusive, int maxExclusive) = nullptr;
+  // The text of a localisation key in a language ("" when unknown); the
+  // localisation tables provide it. Unset, core uses its English words.
+  std::string (*localText)(const char* key, int indexLanguage) = nullptr;
 };
 
 ProfileEnv& Env();
+
+// The localised text of `key` in the current language, or `english` when the
+// tables do not have it.
+std::string LocalText(const char* key, const char* english);
 
 }  // namespace game

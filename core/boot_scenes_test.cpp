@@ -1,0 +1,137 @@
+// The three boot scenes played headless from the content files.
+#include <gtest/gtest.h>
+
+#include "core/boot_components.h"
+#include "core/modules.h"
+#include "core/pool_progress.h"
+#include "core/profile_env.h"
+#include "core/save_load_data.h"
+#include "platform/audio/audio_source.h"
+#include "platform/scene/world.h"
+#include "platform/store/kv_store.h"
+
+namespace game {
+namespace {
+
+constexpr float kFrame = 1 / 60.f;
+
+// A pool that builds one step per call of GetPercent, to watch the bar follow it.
+class FakePool : public tv::Component, public PoolProgress {
+  TV_COMPONENT(FakePool)
+ public:
+  void CallStart() override { started = true; }
+  float GetPercent() override { return started ? std::min(1.f, (calls++) / 4.f) : 0.f; }
+  bool started = false;
+  int calls = 0;
+};
+
+class BootScenes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tv::RegisterAudioComponents();
+    RegisterCoreComponents();
+    store = tv::KvStore::InMemory();
+    SaveLoadData::BindStore(store.get());
+    Env() = ProfileEnv{};
+    Env().deviceUniqueIdentifier = "Boot0123456789abcdef";
+    Modules = ModulesState{};
+    world.SetContentDir("content");
+  }
+  void TearDown() override {
+    SaveLoadData::BindStore(nullptr);
+    Modules = ModulesState{};
+    Env() = ProfileEnv{};
+  }
+  // Steps frames until the named scene is active; returns the game time then, or -1.
+  double RunUntilScene(const std::string& name, double limit) {
+    while (world.clock().sinceStart < limit) {
+      world.Step(kFrame);
+      if (world.activeScene() == name) return world.clock().sinceStart;
+    }
+    return -1;
+  }
+  std::unique_ptr<tv::KvStore> store;
+  tv::World world;
+};
+
+TEST_F(BootScenes, LogoThenLoadingThenMainScene) {
+  std::string error;
+  ASSERT_TRUE(world.LoadSceneNow("Logo", &error)) << error;
+  auto* logo = world.Find("Splash")->Get<PreLoader>();
+  ASSERT_NE(logo, nullptr);
+  world.Step(kFrame);
+  EXPECT_GT(logo->fadeAlpha(), 0.9f);  // fully covered at the start, fading out
+
+  const double loading = RunUntilScene("LoadData", 10);
+  ASSERT_GT(loading, 0) << world.lastError();
+  EXPECT_NEAR(loading, 4.0, 0.05);  // about a second in, three of logo, a second out
+  // The profile is loaded before anything reads it.
+  EXPECT_EQ(Modules.totalUseGame, 1);
+  EXPECT_EQ(store->GetInt("SaveTotalUseGame"), 1);
+  EXPECT_EQ(Modules.totalKey, 0);
+  EXPECT_TRUE(Modules.listResources);
+
+  const double main = RunUntilScene("MainGame", 20);
+  ASSERT_GT(main, 0) << world.lastError();
+  // A pool with nothing to build still waits 1 s before building and 1.2 s before the change.
+  EXPECT_NEAR(main - loading, 1.0 + 0.02 + 1.2, 0.06);
+  world.Step(kFrame);
+
+  // What the loading scene built survives, and the main scene bound its references.
+  EXPECT_TRUE(Modules.poolTerrains);
+  EXPECT_EQ(Modules.audioButton, "audioButton");
+  ASSERT_EQ(Modules.audioSource.size(), 6u);
+  for (const SceneRef& s : Modules.audioSource) {
+    ASSERT_TRUE(s);
+    EXPECT_NE(s->Get<tv::AudioSource>(), nullptr);
+  }
+  EXPECT_EQ(Modules.containMainGame.get(), world.Find("MainGame/containMainGame"));
+  EXPECT_EQ(Modules.textCoinPlay.get(), world.Find("MainGame/containMainGame/HUD/textCoinPlay"));
+  EXPECT_EQ(Modules.containOpenBox.get(), world.Find("MainGame/containOpenBox"));
+  EXPECT_TRUE(Modules.itemCable);
+  EXPECT_TRUE(Modules.panelFakeCity);
+  EXPECT_TRUE(Modules.textDebug);
+}
+
+TEST_F(BootScenes, BarFollowsThePoolAndWaitsAfterTheEnd) {
+  tv::RegisterComponent<FakePool>();
+  std::string error;
+  ASSERT_TRUE(world.LoadSceneNow("LoadData", &error)) << error;
+  auto* pool = world.Find("PoolTerrains")->Add<FakePool>();
+  auto* loader = world.Find("LoadData")->Get<LoadController>();
+  ASSERT_NE(loader, nullptr);
+  std::vector<float> seen;
+  double full = -1;
+  bool panelShown = false;
+  while (world.clock().sinceStart < 10) {
+    world.Step(0.005f);
+    if (world.activeScene() != "LoadData") break;  // the loader is gone with its scene
+    if (seen.empty() || seen.back() != loader->progress) seen.push_back(loader->progress);
+    if (full < 0 && loader->progress >= 1) {
+      full = world.clock().sinceStart;
+      panelShown = world.Find("LoadData/Canvas/EffectPanelClose")->activeSelf();
+    }
+  }
+  EXPECT_TRUE(pool->started);
+  EXPECT_EQ(seen, (std::vector<float>{0, 0.25f, 0.5f, 0.75f, 1}));
+  EXPECT_TRUE(panelShown);
+  EXPECT_EQ(world.activeScene(), "MainGame");
+  EXPECT_NEAR(world.clock().sinceStart - full, 1.2, 0.02);
+}
+
+TEST_F(BootScenes, LoadingDotsCycleOncePerSecond) {
+  std::string error;
+  ASSERT_TRUE(world.LoadSceneNow("LoadData", &error)) << error;
+  world.Find("LoadData")->Get<LoadController>()->CancelInvoke();  // stay in the loading scene
+  auto* dots = world.Find("Canvas/TextLoading")->Get<TextLoading>();
+  ASSERT_NE(dots, nullptr);
+  std::vector<int> counts;
+  for (double t : {0.2, 0.3, 1.3, 2.3, 3.3, 4.3}) {
+    while (world.clock().sinceStart + 1e-6 < t) world.Step(0.01f);
+    counts.push_back(dots->numDots());
+  }
+  EXPECT_EQ(counts, (std::vector<int>{0, 1, 2, 3, 0, 1}));
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+// Start-up and shut-down of the game core's services, and its part of --dump.
+//
+//   game::RegisterCoreComponents();        // scene files can name the boot components
+//   game::StartCore(options.dataDir);      // profile store, device id; "" = the default folder
+//   ... scenes "Logo" -> "LoadData" -> "MainGame" ...
+//   game::DumpModules(dump["modules"]);    // every plain game-state field by name
+//   game::DumpStore(dump["store"]);        // every stored key and value
+//   game::StopCore();                      // flushes and closes the store
+//
+// Does not: load scenes, open the audio device or load clips (the app does), or
+// fail: an unusable data folder gives a profile kept in memory (one log line).
+
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+namespace game {
+
+void StartCore(const std::string& dataDir);
+void StopCore();
+
+void DumpModules(nlohmann::json& out);
+void DumpStore(nlohmann::json& out);
+
+}  // namespace game
