@@ -1,6 +1,7 @@
 #include "platform/audio/audio_source.h"
 
 #include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
 
 #include <cstdio>
 
@@ -102,6 +103,15 @@ void AudioListener::SetVolume(float v) {
 }
 
 void AudioListener::OnEnable() { Audio().SetMasterGain(volume); }
+
+namespace {
+class AudioStepSystem final : public WorldSystem {
+ public:
+  void AfterFrame(float /*dt*/, float unscaledDt) override { StepAudio(unscaledDt); }
+};
+}  // namespace
+
+std::unique_ptr<WorldSystem> MakeAudioStepSystem() { return std::make_unique<AudioStepSystem>(); }
 
 void RegisterAudioComponents() {
   RegisterComponent<AudioSource>();

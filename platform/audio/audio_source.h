@@ -17,9 +17,12 @@
 #include "platform/scene/component.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace tv {
+
+class WorldSystem;
 
 class AudioSource : public Component {
   TV_COMPONENT(AudioSource)
@@ -73,5 +76,9 @@ class AudioListener : public Component {
 
 // Makes AudioSource and AudioListener known to scene and template files.
 void RegisterAudioComponents();
+
+// A world system that calls StepAudio with the frame's unscaled time; add it after the
+// animation system so sounds started by animation events count from this frame.
+std::unique_ptr<WorldSystem> MakeAudioStepSystem();
 
 }  // namespace tv
