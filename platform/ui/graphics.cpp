@@ -78,12 +78,19 @@ void RawImage::Build(UiBuilder& ui, const UiRectF& r, Color c) {
 void Text::Build(UiBuilder& ui, const UiRectF& px, Color c) {
   text::Font f = fontOverride_;
   if (!f) {
-    if (!language.empty()) {
-      const text::LanguageFonts lf = text::FontsForLanguage(ui.fonts(), language);
-      f = bold ? lf.heading : lf.body;
-    } else {
-      f = ui.fonts().Find(font, bold);
+    // Resolve the font only when its name changed: finding it builds a key string.
+    if (!resolved_ || resolvedFamily_ != font || resolvedLanguage_ != language || resolvedBold_ != bold) {
+      if (!language.empty()) {
+        const text::LanguageFonts lf = text::FontsForLanguage(ui.fonts(), language);
+        resolved_ = bold ? lf.heading : lf.body;
+      } else {
+        resolved_ = ui.fonts().Find(font, bold);
+      }
+      resolvedFamily_ = font;
+      resolvedLanguage_ = language;
+      resolvedBold_ = bold;
     }
+    f = resolved_;
   }
   text::TextStyle style;
   style.font = f;

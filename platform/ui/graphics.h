@@ -106,6 +106,9 @@ class Text : public Graphic {
 
  private:
   text::Font fontOverride_;
+  text::Font resolved_;
+  std::string resolvedFamily_, resolvedLanguage_;
+  bool resolvedBold_ = false;
   text::TextLayout layout_;
   // What the cached layout was made from.
   std::string laidText_;

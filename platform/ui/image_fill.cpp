@@ -78,7 +78,8 @@ void FillImage(const UiRectF& r, const UiRectF& uv, FillMethod method, FillOrigi
         d = std::fmod(d + 2 * kTurn, kTurn);
         if (d > 1e-6f && d < sweep) passed[n++] = d;
       }
-      std::sort(passed, passed + n);
+      for (int i = 1; i < n; ++i)  // at most four: insertion sort
+        for (int j = i; j > 0 && passed[j] < passed[j - 1]; --j) std::swap(passed[j], passed[j - 1]);
       for (int i = 0; i < n; ++i) out.points[out.count++] = Edge(r, uv, start + dir * passed[i]);
       out.points[out.count++] = Edge(r, uv, start + dir * sweep);
       return;
