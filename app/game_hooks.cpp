@@ -34,11 +34,6 @@ namespace app {
 namespace {
 #if TV_HAVE_AUDIO
 std::unique_ptr<tv::AudioSystem> g_audio;
-// Ends finished sounds once a frame, after animation.
-class AudioStep final : public tv::WorldSystem {
- public:
-  void AfterFrame(float, float unscaledDt) override { tv::Audio().Update(unscaledDt); }
-};
 #endif
 }  // namespace
 
@@ -75,7 +70,7 @@ void StartGame(const Options& o, tv::World& world) {
   g_audio->Open(ao);
   g_audio->LoadClipFolder(world.contentDir() + "/audio");
   tv::SetCurrentAudio(g_audio.get());
-  world.AddSystem(std::make_unique<AudioStep>());
+  world.AddSystem(tv::MakeAudioStepSystem());  // after animation: sounds an event started play this frame
 #endif
 #if TV_HAVE_CORE
   game::StartCore(o.dataDir);
