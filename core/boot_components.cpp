@@ -8,20 +8,27 @@
 #include "core/modules.h"
 #include "core/pool_progress.h"
 #include "core/profile_env.h"
-#include "core/ui_fields.h"
+#include "platform/anim/animator.h"
 #include "platform/scene/time.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphics.h"
 #include "platform/scene/world.h"
 
 namespace game {
 namespace {
 
-tv::SceneObject* FindWithComponent(tv::SceneObject* o, std::string_view type) {
-  for (const auto& c : o->components())
-    for (const tv::ComponentType* t = &c->type(); t; t = t->base)
-      if (t->name == type) return o;
-  for (tv::SceneObject* child : o->children())
-    if (tv::SceneObject* found = FindWithComponent(child, type)) return found;
-  return nullptr;
+template <class T>
+T* Widget(const tv::ObjectRef& ref) {
+  tv::SceneObject* o = ref.get();
+  return o ? o->Get<T>() : nullptr;
+}
+
+void SetText(const tv::ObjectRef& ref, std::string_view text) {
+  if (auto* t = Widget<tv::ui::Text>(ref)) t->text.assign(text);  // reuses the text's buffer
+}
+
+void Trigger(tv::SceneObject& o, std::string_view trigger) {
+  if (auto* a = o.Get<tv::Animator>()) a->SetTrigger(trigger);
 }
 
 PoolProgress* FindPool(tv::SceneObject* pool) {
@@ -40,8 +47,8 @@ std::vector<SceneRef> Refs(const std::vector<tv::ObjectRef>& objects) { return {
 void PreLoader::OnCreate() {
   for (tv::SceneObject* root : object().world().roots()) {
     if (root->sceneName() != object().sceneName()) continue;
-    if (tv::SceneObject* found = FindWithComponent(root, kGroupType)) {
-      fadeGroup_ = found;
+    if (auto* group = root->GetInChildren<tv::ui::CanvasGroup>(true)) {
+      fadeGroup_ = group;
       break;
     }
   }
@@ -52,7 +59,7 @@ void PreLoader::OnCreate() {
 
 void PreLoader::SetAlpha(float a) {
   fadeAlpha_ = std::clamp(a, 0.f, 1.f);
-  SetUiFloat(fadeGroup_.get(), kGroupType, kGroupAlpha, fadeAlpha_);
+  if (auto* group = fadeGroup_.get()) group->alpha = fadeAlpha_;
 }
 
 void PreLoader::OnFrame(float /*dt*/) {
@@ -61,9 +68,8 @@ void PreLoader::OnFrame(float /*dt*/) {
     SetAlpha(1 - t);  // the cover fades out over the first second
   } else if (t > minimumLogoTime_ && loadTime_ != 0 && !changing_) {
     SetAlpha(t - minimumLogoTime_);  // and back in over the next
-    float shown = fadeAlpha_;
-    GetUiFloat(fadeGroup_.get(), kGroupType, kGroupAlpha, shown);
-    if (shown >= 1) {
+    const tv::ui::CanvasGroup* group = fadeGroup_.get();
+    if ((group ? group->alpha : fadeAlpha_) >= 1) {
       changing_ = true;
       object().world().LoadScene("LoadData");
       std::fprintf(stderr, "Change the Scene..\n");
@@ -93,11 +99,11 @@ void LoadController::CheckProgress() {
   // A pool object without a pool has nothing to build.
   progress = pool ? pool->GetPercent() : 1.f;
   const float f = std::clamp(progress, 0.f, 1.f);
-  tv::SceneObject* bar = imgProgress.get();
-  SetUiFloat(bar, kImageType, kImageFill, progress);
-  SetUiColor(bar, kImageType, kImageColor,
-             {colorStart.r + (colorEnd.r - colorStart.r) * f, colorStart.g + (colorEnd.g - colorStart.g) * f,
-              colorStart.b + (colorEnd.b - colorStart.b) * f, colorStart.a + (colorEnd.a - colorStart.a) * f});
+  if (auto* bar = Widget<tv::ui::Image>(imgProgress)) {
+    bar->fillAmount = progress;
+    bar->color = {colorStart.r + (colorEnd.r - colorStart.r) * f, colorStart.g + (colorEnd.g - colorStart.g) * f,
+                  colorStart.b + (colorEnd.b - colorStart.b) * f, colorStart.a + (colorEnd.a - colorStart.a) * f};
+  }
   if (progress >= 1) {
     if (tv::SceneObject* panel = effectPanel.get()) {
       panel->SetActive(true);
@@ -163,7 +169,7 @@ void ListResourcesGame::OnFirstFrame() {
   m.audioPoStart = audioPoStart;
   m.audioPoNear = audioPoNear;
   m.audioPoFar = audioPoFar;
-  SetUiText(textWaitAMoment.get(), kTextType, kTextField, LocalText("menuWaitMoment", "Wait a moment..."));
+  SetText(textWaitAMoment, LocalText("menuWaitMoment", "Wait a moment..."));
 }
 
 // ---- ListCharacterUse ----
@@ -194,7 +200,7 @@ void TextLoading::UpdateText() {
   if (++numDots_ > 3) numDots_ = 0;
   shown_.assign(originText);
   shown_.append(static_cast<std::size_t>(numDots_), '.');
-  SetUiText(textLoading.get(), kTextType, kTextField, shown_);
+  SetText(textLoading, shown_);
   Invoke("UpdateText", 1.f);
 }
 
@@ -202,13 +208,11 @@ void TextLoading::UpdateText() {
 
 void RunEffectPanel::OnFirstFrame() {
   if (!startOpen) return;
-  // The opening animation ("TriOpen") plays on the panel's animator, then the panel goes.
+  Trigger(object(), "TriOpen");
   object().world().Destroy(&object(), timeRun);
 }
 
-void RunEffectPanel::CallClose() {
-  // The closing animation ("TriClose") plays on the panel's animator.
-}
+void RunEffectPanel::CallClose() { Trigger(object(), "TriClose"); }
 
 // ---- CheckActiveMain ----
 
@@ -230,23 +234,23 @@ void DebugController::OnFirstFrame() {
 }
 
 void DebugController::ShowFPS() {
-  std::string text;
-  if (!GetUiText(textDebug.get(), kTextType, kTextField, text)) return;
+  auto* t = Widget<tv::ui::Text>(textDebug);
+  if (!t) return;
   const float smooth = tv::Time::smoothDelta();
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, smooth > 0 ? 1.f / smooth : 0.f);
-  text.append("\nFPS:").append(buf, r.ptr);
-  SetUiText(textDebug.get(), kTextType, kTextField, text);
+  t->text.append("\nFPS:").append(buf, r.ptr);
 }
 
 void DebugController::ClearText() {
-  std::string text;
-  if (!GetUiText(textDebug.get(), kTextType, kTextField, text)) return;
+  auto* t = Widget<tv::ui::Text>(textDebug);
+  if (!t) return;
+  const std::string& text = t->text;
   std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
   if (lines <= 30) return;
   std::size_t cut = 0;
   for (std::size_t drop = lines - 30; drop > 0; --drop) cut = text.find('\n', cut) + 1;
-  SetUiText(textDebug.get(), kTextType, kTextField, std::string_view(text).substr(cut));
+  t->text.erase(0, cut);
 }
 
 // ---- PlayAudioOnEnable ----

@@ -11,13 +11,17 @@
 //
 // Does not: build the terrain pool (the pool object's PoolProgress does), run the
 // main screen (its controller does), or draw anything itself: widgets are set
-// through their fields (core/ui_fields.h).
+// through their components.
 
 #include <string>
 #include <vector>
 
 #include "core/engine_refs.h"
 #include "platform/scene/component.h"
+
+namespace tv::ui {
+class CanvasGroup;
+}
 
 namespace game {
 
@@ -32,7 +36,7 @@ class PreLoader : public tv::Component {
 
  private:
   void SetAlpha(float a);
-  tv::ObjectRef fadeGroup_;  // the first object of the scene with a group transparency
+  tv::Ref<tv::ui::CanvasGroup> fadeGroup_;  // the scene's first group transparency
   float fadeAlpha_ = 1;
   float loadTime_ = 0;
   float minimumLogoTime_ = 3;

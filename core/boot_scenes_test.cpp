@@ -6,9 +6,13 @@
 #include "core/pool_progress.h"
 #include "core/profile_env.h"
 #include "core/save_load_data.h"
+#include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/world.h"
 #include "platform/store/kv_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphics.h"
+#include "platform/ui/register.h"
 
 namespace game {
 namespace {
@@ -29,6 +33,8 @@ class BootScenes : public ::testing::Test {
  protected:
   void SetUp() override {
     tv::RegisterAudioComponents();
+    tv::RegisterAnimationComponents();
+    tv::ui::RegisterUiComponents();
     RegisterCoreComponents();
     store = tv::KvStore::InMemory();
     SaveLoadData::BindStore(store.get());
@@ -59,8 +65,12 @@ TEST_F(BootScenes, LogoThenLoadingThenMainScene) {
   ASSERT_TRUE(world.LoadSceneNow("Logo", &error)) << error;
   auto* logo = world.Find("Splash")->Get<PreLoader>();
   ASSERT_NE(logo, nullptr);
+  auto* cover = world.Find("Canvas/FadeCover")->Get<tv::ui::CanvasGroup>();
   world.Step(kFrame);
-  EXPECT_GT(logo->fadeAlpha(), 0.9f);  // fully covered at the start, fading out
+  EXPECT_GT(cover->alpha, 0.9f);  // fully covered at the start, fading out
+  while (world.clock().sinceStart < 2) world.Step(kFrame);
+  EXPECT_EQ(cover->alpha, 0.f);  // the logo shows
+  EXPECT_EQ(logo->fadeAlpha(), 0.f);
 
   const double loading = RunUntilScene("LoadData", 10);
   ASSERT_GT(loading, 0) << world.lastError();
@@ -100,13 +110,19 @@ TEST_F(BootScenes, BarFollowsThePoolAndWaitsAfterTheEnd) {
   auto* pool = world.Find("PoolTerrains")->Add<FakePool>();
   auto* loader = world.Find("LoadData")->Get<LoadController>();
   ASSERT_NE(loader, nullptr);
+  auto* fill = world.Find("Canvas/LoadingBar/Fill")->Get<tv::ui::Image>();
   std::vector<float> seen;
   double full = -1;
   bool panelShown = false;
   while (world.clock().sinceStart < 10) {
     world.Step(0.005f);
     if (world.activeScene() != "LoadData") break;  // the loader is gone with its scene
-    if (seen.empty() || seen.back() != loader->progress) seen.push_back(loader->progress);
+    if (seen.empty() || seen.back() != loader->progress) {
+      seen.push_back(loader->progress);
+      EXPECT_EQ(fill->fillAmount, loader->progress);
+      // Orange at the start, green when full.
+      EXPECT_NEAR(fill->color.g, 0x8C / 255.f + (0xD9 - 0x8C) / 255.f * loader->progress, 1e-3);
+    }
     if (full < 0 && loader->progress >= 1) {
       full = world.clock().sinceStart;
       panelShown = world.Find("LoadData/Canvas/EffectPanelClose")->activeSelf();
@@ -125,12 +141,17 @@ TEST_F(BootScenes, LoadingDotsCycleOncePerSecond) {
   world.Find("LoadData")->Get<LoadController>()->CancelInvoke();  // stay in the loading scene
   auto* dots = world.Find("Canvas/TextLoading")->Get<TextLoading>();
   ASSERT_NE(dots, nullptr);
+  auto* label = world.Find("Canvas/TextLoading")->Get<tv::ui::Text>();
   std::vector<int> counts;
+  std::vector<std::string> texts;
   for (double t : {0.2, 0.3, 1.3, 2.3, 3.3, 4.3}) {
     while (world.clock().sinceStart + 1e-6 < t) world.Step(0.01f);
     counts.push_back(dots->numDots());
+    texts.push_back(label->text);
   }
   EXPECT_EQ(counts, (std::vector<int>{0, 1, 2, 3, 0, 1}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Loading", "Loading.", "Loading..", "Loading...", "Loading",
+                                              "Loading."}));
 }
 
 }  // namespace
