@@ -60,3 +60,20 @@ TEST(SpriteAtlas, BadRecipesFailWithAReasonAndKeepWhatWasThere) {
 
 }  // namespace
 }  // namespace tv::ui
+
+namespace tv::ui {
+namespace {
+
+TEST(SpriteAtlas, ShippedRecipesHaveEveryIconAndFlag) {
+  SpriteAtlas a;
+  std::string error;
+  ASSERT_TRUE(a.LoadRecipes("content/ui/sprites.json", &error)) << error;
+  for (const char* name : {"panel", "panel_outline", "coin", "key", "hoverboard", "magnet", "sneakers", "jetpack",
+                           "trampoline", "x2", "mystery_box", "head_start", "score_booster", "trophy", "settings",
+                           "sound", "music", "back", "play", "pause", "flag_EN", "flag_RU", "flag_FR", "flag_DE",
+                           "flag_ES", "flag_PT", "flag_SA", "flag_JP", "flag_KR", "flag_CN", "flag_VN"})
+    EXPECT_NE(a.Find(name), nullptr) << name;
+}
+
+}  // namespace
+}  // namespace tv::ui
