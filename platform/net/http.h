@@ -1,0 +1,90 @@
+// Asynchronous HTTP for the game: form posts and plain GETs on libcurl's multi interface, progressed by
+// a non-blocking Poll once per frame. A request is a small handle with a done flag, an error text, the
+// response text and the response decoded as a picture.
+//
+// Usage:
+//   tv::net::HttpClient client;                          // or tv::net::HttpClient::Main()
+//   tv::net::Request r = client.PostForm(url, {{"table", "useTollvane"}, {"limit", "30"}});
+//   client.Poll();                                       // each frame (IsDone polls too)
+//   co_await r;                                          // a Task waits on IsDone()
+//   if (r.Error().empty()) use(r.Text());                // a transport failure leaves Text() empty
+//   const tv::net::Picture* p = r.GetPicture();          // decoded once, on first ask
+//   client.Release(r);                                   // the handle then reads as done and empty
+//
+// Every request has a time limit (30 s unless given): a dead server ends in an error, never in a
+// request that stays open for ever.
+//
+// Does not:
+//   - block: Poll and IsDone return at once; name resolution runs on curl's resolver thread;
+//   - retry, follow redirects of posts, or speak anything but http and https;
+//   - keep more than 8 MiB of a response (the request fails instead);
+//   - work across threads: use it from the main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/net/picture.h"
+
+namespace tv::net {
+
+class HttpClient;
+
+class Request {
+ public:
+  Request() = default;
+  bool valid() const;
+  // True once finished, failed or timed out; a null or released handle reads as done.
+  bool IsDone() const;
+  const std::string& Error() const;  // "" unless the transfer failed
+  const std::string& Text() const;   // the body; "" on failure
+  long Status() const;               // the HTTP status, 0 without an answer
+  const Picture* GetPicture() const;  // nullptr unless the body decodes as PNG or JPEG
+
+ private:
+  friend class HttpClient;
+  Request(HttpClient* client, uint32_t slot, uint32_t generation) : client_(client), slot_(slot), generation_(generation) {}
+  HttpClient* client_ = nullptr;
+  uint32_t slot_ = 0;
+  uint32_t generation_ = 0;
+};
+
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+class HttpClient {
+ public:
+  HttpClient();
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // The game's client, made on first use.
+  static HttpClient& Main();
+
+  // application/x-www-form-urlencoded, fields URL-encoded from UTF-8 in the given order.
+  Request PostForm(const std::string& url, const FormFields& fields, double timeLimitSeconds = 30);
+  Request Get(const std::string& url, double timeLimitSeconds = 30);
+  // Moves transfers on and collects finished ones; never waits.
+  void Poll();
+  void Release(Request& request);
+  int InFlight() const;
+
+ private:
+  friend class Request;
+  struct Slot;
+  Request Start(const std::string& url, const std::string* body, double timeLimitSeconds);
+  Slot* Find(const Request& request) const;
+
+  void* multi_ = nullptr;
+  std::vector<std::unique_ptr<Slot>> slots_;
+  std::vector<uint32_t> freeSlots_;
+  int inFlight_ = 0;
+};
+
+// The form body exactly as PostForm sends it.
+std::string EncodeFormFields(const FormFields& fields);
+
+}  // namespace tv::net

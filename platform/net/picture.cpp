@@ -1,0 +1,45 @@
+#include "platform/net/picture.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace tv::net {
+
+Picture DecodePicture(std::string_view bytes) {
+  Picture picture;
+  if (bytes.empty() || bytes.size() > (1u << 30)) return picture;
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int length = static_cast<int>(bytes.size());
+  int width = 0, height = 0, channels = 0;
+  // Check the size before decoding, so a tiny file claiming a huge picture costs nothing.
+  if (!stbi_info_from_memory(data, length, &width, &height, &channels) || width <= 0 || height <= 0 ||
+      width > 4096 || height > 4096) {
+    return picture;
+  }
+  stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+  if (!pixels) return picture;
+  picture.width = width;
+  picture.height = height;
+  picture.rgba.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  stbi_image_free(pixels);
+  return picture;
+}
+
+Picture LowerLeftRegion(const Picture& picture, int maxWidth, int maxHeight) {
+  Picture region;
+  if (picture.empty()) return region;
+  region.width = std::min(picture.width, maxWidth);
+  region.height = std::min(picture.height, maxHeight);
+  region.rgba.resize(static_cast<size_t>(region.width) * static_cast<size_t>(region.height) * 4);
+  const int firstRow = picture.height - region.height;  // rows are stored from the top
+  for (int y = 0; y < region.height; ++y) {
+    std::memcpy(&region.rgba[static_cast<size_t>(y) * static_cast<size_t>(region.width) * 4],
+                &picture.rgba[static_cast<size_t>(firstRow + y) * static_cast<size_t>(picture.width) * 4],
+                static_cast<size_t>(region.width) * 4);
+  }
+  return region;
+}
+
+}  // namespace tv::net
