@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/input.h"
+#include "platform/text/language_fonts.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
@@ -300,6 +301,55 @@ TEST_F(UiSystemTest, SliderToggleAndInputField) {
   f->text = "ab\xC3\xA9";
   f->Backspace();
   EXPECT_EQ(f->text, "ab");  // a whole character goes, not half of it
+}
+
+}  // namespace
+}  // namespace tv::ui
+
+namespace tv::ui {
+namespace {
+
+// The gallery scene loads, every text shapes without missing-glyph boxes and nothing lands off screen.
+TEST(GalleryScene, LoadsAndFitsTheScreen) {
+  RegisterUiComponents();
+  World world;
+  auto* ui = static_cast<UiSystem*>(world.AddSystem(std::make_unique<UiSystem>(world)));
+  std::string error;
+  ASSERT_TRUE(ui->LoadSprites("content/ui/sprites.json", &error)) << error;
+  world.SetContentDir("content");
+  ASSERT_TRUE(world.LoadSceneNow("Gallery", &error)) << error;
+  world.Step(1 / 60.f);
+  const DrawList& list = ui->Build(480, 800);
+  ASSERT_FALSE(list.vertices.empty());
+  // Outside a scroll view's clip everything must be on screen; inside, the clip is.
+  for (const UiBatch& b : list.batches) {
+    const float x0 = b.scissor.enabled ? b.scissor.x : 0, y0 = b.scissor.enabled ? b.scissor.y : 0;
+    const float x1 = b.scissor.enabled ? x0 + b.scissor.width : 480, y1 = b.scissor.enabled ? y0 + b.scissor.height : 800;
+    EXPECT_LE(x1, 480);
+    EXPECT_LE(y1, 800);
+    if (b.scissor.enabled) continue;
+    for (uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
+      const UiVertex& v = list.vertices[list.indices[i]];
+      EXPECT_TRUE(v.x >= x0 - 0.5f && v.x <= x1 + 0.5f && v.y >= y0 - 0.5f && v.y <= y1 + 0.5f) << v.x << "," << v.y;
+    }
+  }
+  std::vector<Text*> texts;
+  world.Find("Canvas")->GetAllInChildren(texts);
+  int languages = 0;
+  for (Text* t : texts) {
+    if (t->language.empty()) continue;
+    ++languages;
+    EXPECT_TRUE(t->layout().fits) << t->text;
+    ui->shaper().Layout(t->text, [&] {
+      text::TextStyle s;
+      s.font = text::FontsForLanguage(ui->fonts(), t->language).body;
+      s.boxWidth = 1000;
+      s.boxHeight = 100;
+      return s;
+    }(), *std::make_unique<text::TextLayout>());
+    for (const auto& g : ui->shaper().Glyphs()) EXPECT_NE(g.glyph, 0u) << t->language << ": " << t->text;
+  }
+  EXPECT_EQ(languages, 11);
 }
 
 }  // namespace
