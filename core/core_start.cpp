@@ -15,11 +15,12 @@ namespace {
 std::unique_ptr<tv::KvStore> g_store;
 }
 
-void StartCore(const std::string& dataDir) {
+void StartCore(const std::string& dataDir, const std::string& languageCode) {
   const std::string dir = dataDir.empty() ? tv::DefaultDataDir() : dataDir;
   g_store = tv::KvStore::Open(dir);
   SaveLoadData::BindStore(g_store.get());
   Env().deviceUniqueIdentifier = tv::DeviceId(dir);
+  Env().languageOverride = languageCode;
 }
 
 void StopCore() {

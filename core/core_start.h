@@ -16,7 +16,8 @@
 
 namespace game {
 
-void StartCore(const std::string& dataDir);
+// `languageCode` (EN, RU, ...) overrides the profile's language for this launch; "" keeps it.
+void StartCore(const std::string& dataDir, const std::string& languageCode = "");
 void StopCore();
 
 void DumpModules(nlohmann::json& out);

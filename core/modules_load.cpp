@@ -110,6 +110,12 @@ void ModulesState::LoadDataSave() {
     if (Supported(i)) indexLanguage = static_cast<int>(i);
   }
 
+  // A language asked for on the command line wins for this launch (not saved).
+  if (!env.languageOverride.empty()) {
+    auto it = std::find(env.listLangShort.begin(), env.listLangShort.end(), env.languageOverride);
+    if (it != env.listLangShort.end()) indexLanguage = static_cast<int>(it - env.listLangShort.begin());
+  }
+
   // 10. A player without a name gets the localised anonymous one.
   if (indexLanguage < 0) indexLanguage = 0;
   if (fbName == "Null" && static_cast<std::size_t>(indexLanguage) < env.topNoName.size())

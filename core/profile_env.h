@@ -18,6 +18,8 @@ struct ProfileEnv {
   std::vector<std::string> listLangShort{"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"};
   std::vector<bool> listSupport = std::vector<bool>(11, true);
   std::vector<std::string> topNoName = std::vector<std::string>(11, "No name");
+  // A language code given for this launch only (--language); "" keeps the profile's.
+  std::string languageOverride;
   // The country code guessed from the system language ("Null" when unknown).
   std::string (*systemCountryCode)() = nullptr;
   // The text of a localisation key in a language ("" when unknown); the

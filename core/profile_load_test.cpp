@@ -250,6 +250,11 @@ TEST_F(ProfileLoad, LanguageFromTheDeviceOnTheFirstStart) {
   g_country = "JP";
   Relaunch();
   EXPECT_EQ(Modules.indexLanguage, 2);
+  // A language for this launch only.
+  Env().languageOverride = "VN";
+  Relaunch();
+  EXPECT_EQ(Modules.indexLanguage, 10);
+  EXPECT_EQ(SaveLoadData::LoadData("SaveSetLanguage", true), "FR");
 }
 
 }  // namespace
