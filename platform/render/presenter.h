@@ -7,6 +7,7 @@
 //
 // Does not: step the world, own the frame loop, or decide the frame order (the app does).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,9 @@ namespace tv {
 
 class World;
 class Input;
+namespace ui {
+struct DrawList;
+}
 
 struct PresenterOptions {
   bool headless = false;      // no window and no sound card; stepped as fast as the CPU allows
@@ -39,6 +43,13 @@ class Presenter {
   virtual void WaitForFrameCap() {}
   // Draw calls of the last rendered frame.
   virtual int drawCalls() const { return 0; }
+  // Where the interface's draw list comes from (the interface system's Build(width, height)); drawn
+  // over the 3D scene. Unset or returning null: the scene alone.
+  using InterfaceSource = std::function<const ui::DrawList*(int width, int height)>;
+  virtual void SetInterfaceSource(InterfaceSource source) { (void)source; }
+  // Size of what Render draws into, in pixels (0 x 0 for the null presenter).
+  virtual int width() const { return 0; }
+  virtual int height() const { return 0; }
 };
 
 // A window with a GLES 3 renderer, or the null presenter when options.headless. Null with a one-line

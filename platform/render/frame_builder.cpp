@@ -1,0 +1,119 @@
+#include "platform/render/frame_builder.h"
+
+#include <cstring>
+
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_scene.h"
+#include "platform/render/sky_dome.h"
+#include "platform/scene/scene_object.h"
+
+namespace tv {
+namespace {
+
+MeshId ParticleMesh() {
+  static MeshId id;
+  if (!Meshes().Get(id)) id = Meshes().FromParts("gem size=1", nullptr);
+  return id;
+}
+
+void Put(InstanceData& d, const Mat4& m, Color c) {
+  std::memcpy(d.model, m.m, sizeof d.model);
+  d.color[0] = c.r;
+  d.color[1] = c.g;
+  d.color[2] = c.b;
+  d.color[3] = c.a;
+}
+
+}  // namespace
+
+void FrameBuilder::Build(World& world, int width, int height, FramePacket& out) {
+  out.width = width;
+  out.height = height;
+  out.instances.clear();
+  out.batches.clear();
+  out.transparentFrom = 0;
+  out.settings = RenderSettings::Current();
+  out.sky = nullptr;
+  out.hasCamera = false;
+  RenderScene* scene = RenderScene::Find(world);
+  Camera* camera = scene ? Camera::Main(world) : nullptr;
+  if (!camera) return;
+
+  out.hasCamera = true;
+  out.view = camera->View();
+  out.projection = camera->Projection(height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f);
+  out.eye = camera->transform().position();
+  out.farClip = camera->farClip;
+  out.clearColor = camera->clearColor;
+  if (!scene->lights.empty()) {
+    Light* sun = scene->lights.front();
+    out.lightDirection = sun->transform().forward();
+    Color c = sun->color;
+    out.lightColor = {c.r * sun->intensity, c.g * sun->intensity, c.b * sun->intensity, 1};
+  } else {
+    out.lightDirection = {0, -1, 0};
+    out.lightColor = {0, 0, 0, 1};
+  }
+  if (!scene->bends.empty()) {
+    CurvedWorld* b = scene->bends.front();
+    out.bend[0] = b->bendX, out.bend[1] = b->bendY, out.bend[2] = b->biasX, out.bend[3] = b->biasY;
+  } else {
+    out.bend[0] = out.bend[1] = out.bend[2] = out.bend[3] = 0;
+  }
+  if (!scene->skies.empty()) out.sky = Materials().Get(scene->skies.front()->material);
+
+  // Count per group, lay the groups out (opaque first), then fill: two passes, no sorting.
+  auto& groups = scene->groups;
+  for (auto& g : groups) g.count = g.fill = 0;
+  for (MeshRenderer* r : scene->renderers) {
+    if (!r->mesh_ || !r->material_) continue;
+    if (r->group_ < 0) r->group_ = scene->GroupFor(r->mesh_, r->material_);
+    ++groups[static_cast<size_t>(r->group_)].count;
+  }
+  for (ParticleSystem* p : scene->particles) {
+    if (p->alive_ == 0) continue;
+    if (!p->material_) p->material_ = Materials().Get(p->material);
+    if (p->group_ < 0 || groups[static_cast<size_t>(p->group_)].material != p->material_)
+      p->group_ = scene->GroupFor(ParticleMesh(), p->material_);
+    groups[static_cast<size_t>(p->group_)].count += static_cast<uint32_t>(p->alive_);
+  }
+  uint32_t next = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) out.transparentFrom = static_cast<int>(out.batches.size());
+    for (auto& g : groups) {
+      if (g.count == 0 || g.material->transparent != (pass == 1)) continue;
+      if (!Meshes().Get(g.mesh)) {
+        g.count = 0;
+        continue;
+      }
+      g.first = next;
+      next += g.count;
+      out.batches.push_back({g.mesh, g.material, g.first, g.count});
+    }
+  }
+  out.instances.resize(next);
+  for (MeshRenderer* r : scene->renderers) {
+    if (r->group_ < 0) continue;
+    auto& g = groups[static_cast<size_t>(r->group_)];
+    if (g.count == 0) continue;
+    Put(out.instances[g.first + g.fill++], r->transform().World(), r->tint);
+  }
+  for (ParticleSystem* p : scene->particles) {
+    if (p->alive_ == 0 || p->group_ < 0) continue;
+    auto& g = groups[static_cast<size_t>(p->group_)];
+    if (g.count == 0) continue;
+    for (int i = 0; i < p->alive_; ++i) {
+      const ParticleSystem::Piece& piece = p->pool_[static_cast<size_t>(i)];
+      float t = piece.age / piece.life;
+      float size = p->startSize + (p->endSize - p->startSize) * t;
+      Mat4 m = Mat4::Trs(piece.position, Quat::Euler({piece.spin, piece.spin * 0.7f, 0}), {size, size, size});
+      Put(out.instances[g.first + g.fill++], m, Lerp(p->startColor, p->endColor, t));
+    }
+  }
+}
+
+}  // namespace tv

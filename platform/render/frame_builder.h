@@ -1,0 +1,59 @@
+#pragma once
+// Turns a world into one frame's draw packet: the camera, the look settings and every visible instance
+// grouped by mesh and material. Pure CPU work (no GL), so it can be measured and tested on its own.
+//
+//   tv::FrameBuilder builder;
+//   tv::FramePacket packet;
+//   builder.Build(world, 480, 800, packet);   // reuses packet's buffers: no allocation once warmed
+//   for (const tv::DrawBatch& b : packet.batches) draw b.count instances from packet.instances[b.first]
+//
+// Batches come opaque first, then transparent; one batch is one instanced draw call.
+// Does not: talk to the GPU, cull against the view (the far plane does), or sort transparent pieces.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/mesh.h"
+#include "platform/render/render_settings.h"
+#include "platform/scene/math.h"
+
+namespace tv {
+
+class World;
+class Material;
+
+struct InstanceData {
+  float model[16];  // column-major object-to-world matrix
+  float color[4];   // tint, multiplies vertex and material colour
+};
+
+struct DrawBatch {
+  MeshId mesh;
+  const Material* material;
+  uint32_t first;
+  uint32_t count;
+};
+
+struct FramePacket {
+  int width = 0, height = 0;
+  bool hasCamera = false;
+  Mat4 view, projection;
+  Vec3 eye;
+  float farClip = 300;
+  Color clearColor;
+  RenderSettings settings;
+  float bend[4] = {0, 0, 0, 0};  // bendX, bendY, biasX, biasY
+  Vec3 lightDirection{0, -1, 0};  // the way the light travels
+  Color lightColor;
+  const Material* sky = nullptr;  // null: no sky dome
+  std::vector<InstanceData> instances;
+  std::vector<DrawBatch> batches;
+  int transparentFrom = 0;  // index of the first transparent batch
+};
+
+class FrameBuilder {
+ public:
+  void Build(World& world, int width, int height, FramePacket& out);
+};
+
+}  // namespace tv

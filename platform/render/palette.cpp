@@ -1,0 +1,97 @@
+#include "platform/render/palette.h"
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/scene/world.h"
+
+namespace tv {
+
+bool ParseHexColor(std::string_view s, Color& out) {
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+  int v[4] = {0, 0, 0, 255};
+  for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+    int byte = 0;
+    for (int k = 0; k < 2; ++k) {
+      char c = s[1 + i * 2 + k];
+      int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (d < 0) return false;
+      byte = byte * 16 + d;
+    }
+    v[i] = byte;
+  }
+  out = Color::Bytes(v[0], v[1], v[2], v[3]);
+  return true;
+}
+
+std::string RenderContentDir() {
+  World* w = World::Current();
+  return w ? w->contentDir() : std::string("content");
+}
+
+void ColorPalette::EnsureLoaded() {
+  if (loaded_) return;
+  loaded_ = true;
+  std::string error;
+  if (!Load(RenderContentDir() + "/palette.json", &error)) std::fprintf(stderr, "palette: %s\n", error.c_str());
+}
+
+bool ColorPalette::Find(std::string_view name, Color& out) {
+  EnsureLoaded();
+  for (auto& [key, c] : entries_)
+    if (key == name) {
+      out = c;
+      return true;
+    }
+  return false;
+}
+
+Color ColorPalette::Get(std::string_view name) {
+  Color c = Color::Bytes(255, 0, 255);
+  Find(name, c);
+  return c;
+}
+
+bool ColorPalette::Load(const std::string& file, std::string* error) {
+  std::ifstream in(file);
+  if (!in) {
+    if (error) *error = file + ": cannot be read";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  if (!LoadFromText(ss.str(), error)) {
+    if (error) *error = file + ": " + *error;
+    return false;
+  }
+  return true;
+}
+
+bool ColorPalette::LoadFromText(std::string_view text, std::string* error) {
+  loaded_ = true;
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object()) {
+    if (error) *error = "expected an object of name: \"#rrggbb\"";
+    return false;
+  }
+  std::vector<std::pair<std::string, Color>> entries;
+  for (auto& [key, value] : j.items()) {
+    Color c;
+    if (!value.is_string() || !ParseHexColor(value.get<std::string>(), c)) {
+      if (error) *error = "/" + key + ": expected \"#rrggbb\" or \"#rrggbbaa\"";
+      return false;
+    }
+    entries.emplace_back(key, c);
+  }
+  entries_ = std::move(entries);
+  return true;
+}
+
+ColorPalette& Palette() {
+  static ColorPalette palette;
+  return palette;
+}
+
+}  // namespace tv

@@ -1,0 +1,139 @@
+#include "platform/render/sdl_input.h"
+
+#include <cmath>
+
+namespace tv {
+namespace {
+
+constexpr int kStickOut = 20000;   // about 60% of the travel
+constexpr int kStickBack = 10000;  // must come back under this before the next swipe
+
+void LetGo(double now, Input& input, SdlInputState& s) {
+  if (s.mouseDown || s.fingerDown) input.QueueRelease(now, s.last);
+  s.mouseDown = s.fingerDown = false;
+}
+
+bool KeySwipe(SDL_Keycode key, SwipeDirection& dir) {
+  switch (key) {
+    case SDLK_LEFT: case SDLK_a: dir = SwipeDirection::Left; return true;
+    case SDLK_RIGHT: case SDLK_d: dir = SwipeDirection::Right; return true;
+    case SDLK_UP: case SDLK_w: dir = SwipeDirection::Up; return true;
+    case SDLK_DOWN: case SDLK_s: dir = SwipeDirection::Down; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+SdlEventResult MapSdlEvent(const SDL_Event& e, double now, Input& input, SdlInputState& s) {
+  switch (e.type) {
+    case SDL_QUIT:
+      return SdlEventResult::Quit;
+
+    case SDL_MOUSEBUTTONDOWN:
+      // Touches also arrive as synthetic mouse events; the finger events already speak for them.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || s.fingerDown) break;
+      s.mouseDown = true;
+      s.last = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+      input.QueuePress(now, s.last);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !s.mouseDown) break;
+      s.last = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+      input.QueueMove(now, s.last);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !s.mouseDown) break;
+      s.mouseDown = false;
+      s.last = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+      input.QueueRelease(now, s.last);
+      break;
+
+    case SDL_FINGERDOWN:
+      if (s.fingerDown || s.mouseDown) break;  // the first finger drives the touch area
+      s.fingerDown = true;
+      s.finger = e.tfinger.fingerId;
+      s.last = {e.tfinger.x * s.screen.x, e.tfinger.y * s.screen.y};
+      input.QueuePress(now, s.last);
+      break;
+    case SDL_FINGERMOTION:
+      if (!s.fingerDown || e.tfinger.fingerId != s.finger) break;
+      s.last = {e.tfinger.x * s.screen.x, e.tfinger.y * s.screen.y};
+      input.QueueMove(now, s.last);
+      break;
+    case SDL_FINGERUP:
+      if (!s.fingerDown || e.tfinger.fingerId != s.finger) break;
+      s.fingerDown = false;
+      s.last = {e.tfinger.x * s.screen.x, e.tfinger.y * s.screen.y};
+      input.QueueRelease(now, s.last);
+      break;
+
+    case SDL_KEYDOWN: {
+      if (e.key.repeat) break;  // a held key is one press
+      SDL_Keycode k = e.key.keysym.sym;
+      SwipeDirection dir;
+      if (KeySwipe(k, dir)) input.QueueSwipe(now, dir);
+      else if (k == SDLK_SPACE) input.QueueDoubleTap(now);
+      else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input.QueueTap(now);
+      else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input.QueueKey(now, kKeyBack);
+      break;
+    }
+
+    case SDL_CONTROLLERDEVICEADDED:
+      return SdlEventResult::ControllerAdded;
+    case SDL_CONTROLLERBUTTONDOWN:
+      switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: input.QueueSwipe(now, SwipeDirection::Left); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: input.QueueSwipe(now, SwipeDirection::Right); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: input.QueueSwipe(now, SwipeDirection::Up); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: input.QueueSwipe(now, SwipeDirection::Down); break;
+        case SDL_CONTROLLER_BUTTON_A: input.QueueTap(now); break;
+        case SDL_CONTROLLER_BUTTON_X: case SDL_CONTROLLER_BUTTON_Y: input.QueueDoubleTap(now); break;
+        case SDL_CONTROLLER_BUTTON_B: input.QueueKey(now, kKeyBack); break;
+        default: break;
+      }
+      break;
+    case SDL_CONTROLLERAXISMOTION: {
+      int v = e.caxis.value;
+      bool horizontal = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+      if (!horizontal && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+      bool& out = horizontal ? s.stickX : s.stickY;
+      if (!out && std::abs(v) >= kStickOut) {
+        out = true;
+        // SDL's stick y grows downward, like the screen.
+        SwipeDirection dir = horizontal ? (v < 0 ? SwipeDirection::Left : SwipeDirection::Right)
+                                        : (v < 0 ? SwipeDirection::Up : SwipeDirection::Down);
+        input.QueueSwipe(now, dir);
+      } else if (out && std::abs(v) < kStickBack) {
+        out = false;
+      }
+      break;
+    }
+
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          // A press held across the switch would never see its release.
+          LetGo(now, input, s);
+          input.QueuePauseRequest(now);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          s.screen = {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)};
+          input.SetScreenSize(s.screen);
+          return SdlEventResult::Resized;
+        default:
+          break;
+      }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      LetGo(now, input, s);
+      input.QueuePauseRequest(now);
+      break;
+    default:
+      break;
+  }
+  return SdlEventResult::None;
+}
+
+}  // namespace tv

@@ -1,0 +1,28 @@
+#pragma once
+// SkyDome: a gradient sky around the main camera, drawn behind everything.
+//
+//   auto* sky = obj->Add<tv::SkyDome>();                    // material "Sky" by default
+//   tv::Materials().Get("Sky")->SetFloat("_Rotation", t);   // degrees about the vertical
+//
+// The material's colours "_Top", "_Horizon" and "_Bottom" give the gradient (the horizon defaults to the
+// fog colour so the far world melts into the sky); "_Sun" and the float "_SunSize" place a soft sun, and
+// "_Clouds" (0..1) draws low-poly cloud banks that turn with "_Rotation".
+// Does not: light the world, or follow anything but the main camera.
+
+#include <string>
+
+#include "platform/scene/component.h"
+
+namespace tv {
+
+class SkyDome : public Component {
+  TV_COMPONENT(SkyDome)
+ public:
+  std::string material = "Sky";
+  FIELDS(material)
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace tv
