@@ -2,9 +2,12 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/text/font_internal.h"
+
+#include FT_TRUETYPE_TABLES_H
 
 namespace tv::text {
 
@@ -34,6 +37,19 @@ bool LoadFace(FT_Library ft, const std::string& path, int index, FontEntry& e) {
   e.metrics.ascender = e.face->ascender;
   e.metrics.descender = e.face->descender;
   e.metrics.lineGap = static_cast<float>(e.face->height - e.face->ascender + e.face->descender);
+  // The typographic metrics are the ones the Noto families share across scripts; the others leave
+  // room for the tallest stacked marks and would make Arabic lines half again as tall as Latin ones.
+  if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(e.face, FT_SFNT_OS2));
+      os2 && os2->version != 0xFFFF && os2->sTypoAscender > 0) {
+    e.metrics.ascender = os2->sTypoAscender;
+    e.metrics.descender = os2->sTypoDescender;
+    e.metrics.lineGap = std::max<float>(0, os2->sTypoLineGap);
+  }
+  // Some faces (Arabic) reserve room for rare stacked marks far above and below; a line of the
+  // interface is sized for ordinary text, so its box is capped near the Latin one and such marks may
+  // reach into the neighbouring line's space.
+  e.metrics.ascender = std::min(e.metrics.ascender, 1.1f * static_cast<float>(upem));
+  e.metrics.descender = std::max(e.metrics.descender, -0.4f * static_cast<float>(upem));
   if (e.metrics.lineGap < 0) e.metrics.lineGap = 0;
   e.ok = true;
   return true;
