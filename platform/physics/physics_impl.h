@@ -1,0 +1,145 @@
+#pragma once
+// Inside of PhysicsWorld: the Bullet world, the collider and body tables, the contact pair lists.
+// Only the physics .cpp files include this (Bullet stays out of everyone else's headers).
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/contact.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace tv {
+
+// What a pair of objects is to the pair filter: kept in btCollisionObject::m_userIndex2.
+enum BodyKindBits : int { kKindStatic = 0, kKindKinematic = 1, kKindDynamic = 2, kKindTrigger = 4 };
+
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  uint32_t generation = 1;
+  bool used = false;      // the slot holds a collider (live or retired)
+  bool retired = false;   // removed; kept until its pairs are ended
+  bool inBullet = false;  // shape valid and placed in the Bullet world
+  bool warned = false;    // the bad-size line was written
+  bool referenced = false;  // scratch: a pair still names it
+  int body = -1;          // body slot when part of a Rigidbody
+  int child = -1;         // index in the body's compound, or -1 for an object of its own
+  std::unique_ptr<btCollisionObject> object;  // own object (static colliders, triggers)
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionShape> meshInner;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  ShapeParams params;
+  uint64_t stamp = 0;
+  int layer = 0;
+  btVector3 dims{0, 0, 0};  // scaled dimensions last applied
+  btTransform local = btTransform::getIdentity();  // placement in the body, when in a compound
+};
+
+struct BodyEntry {
+  Rigidbody* body = nullptr;
+  uint32_t generation = 1;
+  bool used = false;
+  bool inBullet = false;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> rb;
+  std::vector<int> children;  // collider slot of each compound child, in compound order
+  uint64_t stamp = 0;
+  int layerGroup = 0, layerMask = 0;
+  bool kinematic = false, gravity = true, freeze = false;
+  float mass = 1, drag = 0, angularDrag = 0;
+  bool shapeDirty = true;
+  btTransform previous = btTransform::getIdentity();  // placement before the last step (interpolation)
+};
+
+struct PairRecord {
+  uint64_t key = 0;   // lower collider slot << 32 | higher slot
+  uint32_t genA = 0, genB = 0;
+  bool trigger = false;
+  bool begunA = false, begunB = false;  // the begin call reached side A / side B
+};
+
+struct PointRecord {
+  uint64_t key;
+  int order;  // arrival order, for a stable sort
+  ContactPoint point;  // normal toward the lower slot's collider
+};
+
+class PairFilter : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+struct PhysicsWorld::Impl {
+  explicit Impl(World& w);
+  ~Impl();
+
+  World& world;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter;
+
+  std::vector<ColliderEntry> colliders;
+  std::vector<int> freeColliders;
+  std::vector<BodyEntry> bodies;
+  std::vector<int> freeBodies;
+  int liveColliders = 0, liveBodies = 0;
+
+  uint32_t matrix[kMaxLayers];  // bit j of matrix[i]: layers i and j collide
+
+  std::vector<PairRecord> pairs, nextPairs;
+  std::vector<PointRecord> points;
+  std::vector<Component*> receivers;
+  std::vector<Collider*> scratchColliders;
+  std::vector<int> scratchSlots;
+  btSphereShape probeSphere{1};
+  btCollisionObject probe;
+  bool dispatching = false;
+  float lastDt = 0.02f;
+
+  // physics_world.cpp
+  int NewColliderSlot();
+  int NewBodySlot();
+  int FindBodyFor(const Collider& c) const;
+  void PlaceCollider(int slot);            // into Bullet, if its shape is valid
+  void UnplaceCollider(int slot);          // out of Bullet
+  void RefreshCollider(int slot);          // per step: layer, shape, placement
+  void PlaceBody(int slot);
+  void UnplaceBody(int slot);
+  void RefreshBody(int slot);
+  void ApplyBodySettings(BodyEntry& b);
+  void ApplyBodySettingsOf(int slot) { ApplyBodySettings(bodies[static_cast<size_t>(slot)]); }
+  void RefreshBodyShape(BodyEntry& b);
+  void Sync();
+  void WriteBack();
+  void FreeRetired();
+  int GroupOf(int layer) const { return static_cast<int>(1u << layer); }
+  int MaskOf(int layer) const { return static_cast<int>(matrix[layer]); }
+  // bullet_shapes.cpp
+  bool BuildShape(ColliderEntry& e);       // makes e.shape for e.params; false (with a log) when bad
+  bool ApplyDims(ColliderEntry& e, const btVector3& scale);  // sizes the shape for the world scale
+  // contact_events.cpp
+  void GatherContacts();
+  void Dispatch();
+  Collider* LiveCollider(int slot, uint32_t generation) const;
+};
+
+// World frame of a collider's shape (rotation and position including its centre) and the world scale.
+void ColliderFrame(const Collider& c, btTransform& frame, btVector3& scale);
+// World frame of an object, without scale.
+btTransform ObjectFrame(const SceneObject& o);
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) {
+  return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
+
+}  // namespace tv
