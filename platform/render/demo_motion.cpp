@@ -34,7 +34,8 @@ void PressTrigger::OnFrame(float) {
       if (e.phase == PointerPhase::Press && !e.consumedByUi) fire = true;
   }
   if (!fire) return;
-  if (SceneObject* t = target.get()) t->SendMessage(message);
+  if (SceneObject* t = target.get())
+    for (const std::string& m : messages) t->SendMessage(m);
 }
 
 }  // namespace tv

@@ -3,11 +3,12 @@
 // turn the sky, or react to a tap or key. Game objects have their own behaviour; these only dress a scene.
 //
 //   {"type": "Drift", "velocity": [0, 0, -8], "wrapFrom": -20, "wrapTo": 140}   // loops along z
-//   {"type": "PressTrigger", "target": "Effects/Sparks", "message": "Burst"}       // on tap, Space, Enter
+//   {"type": "PressTrigger", "target": "Effects/Sparks", "messages": ["Burst", "PlayOneShot"]}       // on tap, Space, Enter
 //
 // Does not: use physics, or read the game state.
 
 #include <string>
+#include <vector>
 
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
@@ -45,14 +46,15 @@ class SkyTurn : public Component {
   void OnFrame(float dt) override;
 };
 
-// Sends `message` to `target` when the player taps or presses a key (any, or `key` when non-zero).
+// Sends each of `messages` to `target` when the player taps or presses a key (any, or `key` when
+// non-zero), e.g. "Burst" for its particles and "PlayOneShot" for its sound.
 class PressTrigger : public Component {
   TV_COMPONENT(PressTrigger)
  public:
   ObjectRef target;
-  std::string message = "Burst";
+  std::vector<std::string> messages{"Burst"};
   int key = 0;
-  FIELDS(target, message, key)
+  FIELDS(target, messages, key)
   void OnFrame(float dt) override;
 };
 

@@ -37,7 +37,7 @@ inline const char* kWorldVertex =
     // A little wrap-around light keeps the shadow sides from going flat grey.
     "  float diff = max(dot(n, -uLightDir), 0.0);\n"
     "  float sky = 0.5 + 0.5 * n.y;\n"
-    "  vec3 lit = uAmbient * (0.75 + 0.35 * sky) + uLightColor * diff;\n"
+    "  vec3 lit = uAmbient * (0.6 + 0.3 * sky) + uLightColor * diff;\n"
     "  vec4 c = aColor * iColor * uMatColor;\n"
     "  c.rgb *= mix(lit, vec3(1.0), uUnlit);\n"
     "  vColor = c;\n"
