@@ -1,0 +1,122 @@
+// One fixed step of a track in play: 30 chunks of 15 colliders streaming toward the runner, 20 kinematic
+// cars driving along them, a capsule runner on the ground. Reports the step cost and the heap
+// allocations per steady step (global operator new is counted).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/physics/physics.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kChunks = 30;
+constexpr int kCollidersPerChunk = 15;
+constexpr int kCars = 20;
+constexpr float kChunkLength = 30;
+
+struct Track {
+  tv::World world;
+  tv::PhysicsWorld& physics = tv::PhysicsWorld::Of(world);
+  std::vector<tv::SceneObject*> chunks;
+  std::vector<tv::SceneObject*> cars;
+  float speed = 15;  // units per second toward the runner
+
+  Track() {
+    for (int c = 0; c < kChunks; ++c) {
+      tv::SceneObject* chunk = world.CreateObject("Chunk");
+      chunk->transform().SetLocalPosition({0, 0, c * kChunkLength});
+      // Ground, two side walls, and twelve barriers and pickups over the three lanes.
+      auto add = [&](const char* layer, tv::Vec3 at, tv::Vec3 size, bool trigger) {
+        tv::SceneObject* o = world.CreateObject("Piece", chunk);
+        o->SetLayer(layer);
+        o->transform().SetLocalPosition(at);
+        auto* box = o->Add<tv::BoxCollider>();
+        box->size = size;
+        box->isTrigger = trigger;
+      };
+      add("QRX-Terrain", {0, -0.5f, 0}, {16, 1, kChunkLength}, false);
+      add("QRX-Barrier", {-8, 2, 0}, {1, 4, kChunkLength}, false);
+      add("QRX-Barrier", {8, 2, 0}, {1, 4, kChunkLength}, false);
+      for (int i = 0; i < kCollidersPerChunk - 3; ++i) {
+        int lane = i % 3 - 1;
+        bool coin = i % 2 == 1;
+        add(coin ? "Default" : "QRX-Barrier", {lane * 5.f, coin ? 1.f : 0.75f, -12.f + i * 2.f},
+            coin ? tv::Vec3{1, 1, 1} : tv::Vec3{2, 1.5f, 1}, coin);
+      }
+      chunks.push_back(chunk);
+    }
+    for (int i = 0; i < kCars; ++i) {
+      tv::SceneObject* chunk = chunks[static_cast<size_t>(i % kChunks)];
+      tv::SceneObject* car = world.CreateObject("Car", chunk);
+      car->SetLayer("QRX-Barrier");
+      car->transform().SetLocalPosition({(i % 3 - 1) * 5.f, 1, 5});
+      car->Add<tv::BoxCollider>()->size = {2, 2, 4.5f};
+      car->Add<tv::Rigidbody>()->isKinematic = true;
+      cars.push_back(car);
+    }
+    tv::SceneObject* runner = world.CreateObject("Runner");
+    runner->SetLayer("QRX-Hero");
+    runner->transform().SetLocalPosition({0, 1, 0});
+    auto* body = runner->Add<tv::Rigidbody>();
+    body->freezeRotation = true;
+    tv::SceneObject* shape = world.CreateObject("Collider", runner);
+    shape->SetLayer("QRX-Hero");
+    shape->Add<tv::CapsuleCollider>();
+  }
+
+  // What the game does each fixed step: chunks stream, cars drive, the pool recycles the last chunk.
+  void Step() {
+    const float dz = speed * 0.02f;
+    for (tv::SceneObject* chunk : chunks) {
+      tv::Vec3 p = chunk->transform().localPosition();
+      p.z -= dz;
+      if (p.z < -2 * kChunkLength) p.z += kChunks * kChunkLength;
+      chunk->transform().SetLocalPosition(p);
+    }
+    for (tv::SceneObject* car : cars) {
+      tv::Vec3 p = car->transform().localPosition();
+      p.z -= 0.1f;
+      if (p.z < -12) p.z = 12;
+      car->transform().SetLocalPosition(p);
+    }
+    physics.FixedStep(0.02f);
+  }
+};
+
+void BM_TrackFixedStep(benchmark::State& state) {
+  Track track;
+  for (int i = 0; i < 500; ++i) track.Step();  // warm up: pools and pair caches reach their size
+  long before = g_allocations.load();
+  int64_t steps = 0;
+  for (auto _ : state) {
+    track.Step();
+    ++steps;
+  }
+  long allocations = g_allocations.load() - before;
+  state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(steps));
+  state.counters["colliders"] = track.physics.colliderCount();
+}
+BENCHMARK(BM_TrackFixedStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
