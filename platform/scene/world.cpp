@@ -350,7 +350,14 @@ bool World::EndFrame() {
   }
   CompactLists();
   FreeGraveyard();
+  if (failed_) return false;
   return ApplyPendingScene();
+}
+
+void World::Fail(std::string reason) {
+  if (failed_) return;
+  failed_ = true;
+  lastError_ = std::move(reason);
 }
 
 void World::FreeGraveyard() {

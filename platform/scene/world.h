@@ -90,6 +90,10 @@ class World {
   // Registers an already-built object tree as a template (tests, code-built content).
   SceneObject* CreateTemplate(std::string name);
   const std::string& lastError() const { return lastError_; }
+  // Stops the game on bad content found after loading (a chunk map, a sequence): the next EndFrame
+  // returns false with this one-line reason as lastError(). The first reason given is kept.
+  void Fail(std::string reason);
+  bool failed() const { return failed_; }
 
   // --- systems ---
   WorldSystem* AddSystem(std::unique_ptr<WorldSystem> system);
@@ -189,6 +193,7 @@ class World {
   std::string activeScene_;
   std::string pendingScene_;
   std::string lastError_;
+  bool failed_ = false;
   World* previous_ = nullptr;
 };
 

@@ -1,0 +1,455 @@
+#include "world/chunk_map.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/scene/world.h"
+#include "world/terrain_information.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kLanes = 3;
+constexpr std::string_view kGroundMarks = ".=/\\_+";
+constexpr std::string_view kHolderMarks = "obhwvpkx";
+
+const char* GroundTemplate(char mark) {
+  switch (mark) {
+    case '.': return "ChunkRoad";
+    case '=': return "ChunkDeck";
+    case '/': return "ChunkRampUp";
+    case '\\': return "ChunkRampDown";
+    case '+': return "ChunkPlate";
+    default: return nullptr;  // '_': nothing to stand on
+  }
+}
+
+const char* HolderTemplate(char mark) {
+  switch (mark) {
+    case 'o': return "ChunkHolderCoin";
+    case 'b': return "ChunkHolderBarrierLow";
+    case 'h': return "ChunkHolderBarrierHigh";
+    case 'w': return "ChunkHolderBlock";
+    case 'v': return "ChunkHolderVehicle";
+    case 'p': return "ChunkHolderPowerUp";
+    case 'k': return "ChunkHolderKey";
+    case 'x': return "ChunkHolderSpecial";
+    default: return nullptr;
+  }
+}
+
+// Surface height of a ground mark at the middle of its row.
+float SurfaceHeight(char ground) {
+  switch (ground) {
+    case '=': return kDeckHeight;
+    case '/':
+    case '\\': return kDeckHeight * 0.5f;
+    default: return 0;
+  }
+}
+
+struct Cell {
+  char ground = '.';
+  char holder = 0;
+};
+
+struct Deco {
+  std::string name;
+  int side = 0;  // -1 left, 0 centre, +1 right
+  float z = 0;
+  float x = 0, y = 0, scale = 1, turn = 0;
+  bool extra = false;
+};
+
+struct ChunkText {
+  std::string code;
+  bool menu = true;
+  std::vector<std::string> variants;
+  int percent = 0;
+  int handlePerTime = 10;
+  std::vector<std::array<Cell, kLanes>> rows;  // far end first, as written
+  std::vector<Deco> decos;
+};
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+bool ParseFloat(std::string_view s, float& out) {
+  std::string text(s);
+  char* end = nullptr;
+  out = std::strtof(text.c_str(), &end);
+  return !text.empty() && end && *end == 0 && std::isfinite(out);
+}
+
+bool ParseInt(std::string_view s, int& out) {
+  std::string text(s);
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || !end || *end || v < -1000000 || v > 1000000) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool ValidCode(std::string_view code) {
+  if (code.empty() || code.size() > 16) return false;
+  return std::all_of(code.begin(), code.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+  });
+}
+
+class Parser {
+ public:
+  Parser(std::string_view text, const std::string& file) : text_(text), file_(file) {}
+
+  bool Run(ChunkText& out, std::string* error) {
+    error_ = error;
+    enum { header, map, deco } section = header;
+    size_t pos = 0;
+    while (pos <= text_.size()) {
+      size_t eol = text_.find('\n', pos);
+      if (eol == std::string_view::npos) eol = text_.size();
+      std::string_view line = text_.substr(pos, eol - pos);
+      pos = eol + 1;
+      ++line_;
+      if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+      std::vector<std::string_view> w = Words(line);
+      if (w.empty()) continue;
+      if (w[0] == "map" && w.size() == 1) {
+        if (section != header) return Fail("a second map");
+        section = map;
+        continue;
+      }
+      if (w[0] == "deco" && w.size() == 1) {
+        if (section != map) return Fail("deco before the map");
+        section = deco;
+        continue;
+      }
+      bool ok = section == header ? Header(w, out) : section == map ? Row(w, out) : Decoration(w, out);
+      if (!ok) return false;
+    }
+    if (out.code.empty()) return Fail("no code line");
+    if (out.rows.empty()) return Fail("no map rows");
+    return true;
+  }
+
+ private:
+  bool Fail(const std::string& reason) {
+    if (error_) *error_ = file_ + ":" + std::to_string(line_) + ": " + reason;
+    return false;
+  }
+
+  bool Header(const std::vector<std::string_view>& w, ChunkText& out) {
+    const std::string_view key = w[0];
+    if (key == "code") {
+      if (w.size() != 2 || !ValidCode(w[1])) return Fail("expected 'code NAME' (letters, digits, '-')");
+      out.code = std::string(w[1]);
+    } else if (key == "menu") {
+      if (w.size() != 2 || (w[1] != "yes" && w[1] != "no")) return Fail("expected 'menu yes' or 'menu no'");
+      out.menu = w[1] == "yes";
+    } else if (key == "variants") {
+      if (w.size() < 2) return Fail("expected 'variants CODE...'");
+      for (size_t i = 1; i < w.size(); ++i) {
+        if (!ValidCode(w[i])) return Fail("bad variant code '" + std::string(w[i]) + "'");
+        out.variants.emplace_back(w[i]);
+      }
+    } else if (key == "percent") {
+      if (w.size() != 2 || !ParseInt(w[1], out.percent) || out.percent < 0 || out.percent > 100)
+        return Fail("expected 'percent N' with N from 0 to 100");
+    } else if (key == "handle") {
+      if (w.size() != 2 || !ParseInt(w[1], out.handlePerTime) || out.handlePerTime < 1)
+        return Fail("expected 'handle N' with N at least 1");
+    } else {
+      return Fail("unknown line '" + std::string(key) + "' (expected code, menu, variants, percent, handle or map)");
+    }
+    return true;
+  }
+
+  bool Row(const std::vector<std::string_view>& w, ChunkText& out) {
+    if (w.size() != kLanes)
+      return Fail("ragged row: " + std::to_string(w.size()) + " cells, a row has " + std::to_string(kLanes) +
+                  " lanes");
+    std::array<Cell, kLanes> row;
+    for (int lane = 0; lane < kLanes; ++lane) {
+      std::string_view cell = w[static_cast<size_t>(lane)];
+      if (cell.size() > 2 || kGroundMarks.find(cell[0]) == std::string_view::npos)
+        return Fail("unknown cell '" + std::string(cell) + "' (ground is one of . = / \\ _ +)");
+      row[static_cast<size_t>(lane)].ground = cell[0];
+      if (cell.size() == 2) {
+        if (kHolderMarks.find(cell[1]) == std::string_view::npos)
+          return Fail("unknown piece '" + std::string(1, cell[1]) + "' in cell '" + std::string(cell) + "'");
+        if (cell[0] == '_') return Fail("a piece over no ground in cell '" + std::string(cell) + "'");
+        row[static_cast<size_t>(lane)].holder = cell[1];
+      }
+    }
+    out.rows.push_back(row);
+    rowLines_.push_back(line_);
+    return true;
+  }
+
+  bool Decoration(const std::vector<std::string_view>& w, ChunkText& out) {
+    if (w.size() < 3) return Fail("expected 'TEMPLATE SIDE Z ...'");
+    Deco d;
+    d.name = std::string(w[0]);
+    int sides = 0;
+    if (w[1] == "left") d.side = -1, sides = 1;
+    else if (w[1] == "right") d.side = 1, sides = 1;
+    else if (w[1] == "center") d.side = 0, sides = 1;
+    else if (w[1] == "both") d.side = -1, sides = 2;
+    else return Fail("unknown side '" + std::string(w[1]) + "' (left, right, both or center)");
+    if (!ParseFloat(w[2], d.z) || d.z < 0) return Fail("expected a distance from the near end, got '" + std::string(w[2]) + "'");
+    float every = 0;
+    for (size_t i = 3; i < w.size(); ++i) {
+      std::string_view k = w[i];
+      float* target = nullptr;
+      if (k == "extra") {
+        d.extra = true;
+        continue;
+      }
+      if (k == "every") {
+        if (i + 1 >= w.size() || !ParseFloat(w[i + 1], every) || every < 1) return Fail("expected 'every N' with N at least 1");
+        ++i;
+        continue;
+      }
+      size_t eq = k.find('=');
+      std::string_view key = k.substr(0, eq);
+      if (key == "x") target = &d.x;
+      else if (key == "y") target = &d.y;
+      else if (key == "scale") target = &d.scale;
+      else if (key == "turn") target = &d.turn;
+      if (!target || eq == std::string_view::npos || !ParseFloat(k.substr(eq + 1), *target))
+        return Fail("unknown decoration option '" + std::string(k) + "' (x=, y=, scale=, turn=, every N, extra)");
+    }
+    if (d.scale <= 0) return Fail("scale must be above 0");
+    const float length = static_cast<float>(out.rows.size()) * kRowLength;
+    if (d.z > length) return Fail("decoration beyond the chunk's end (" + std::to_string(static_cast<int>(length)) + ")");
+    for (float z = d.z; z <= length; z += every) {
+      for (int s = 0; s < sides; ++s) {
+        Deco copy = d;
+        copy.z = z;
+        if (sides == 2) copy.side = s == 0 ? -1 : 1;
+        copy.name = d.name;
+        out.decos.push_back(copy);
+        decoLines_.push_back(line_);
+      }
+      if (every <= 0) break;
+    }
+    return true;
+  }
+
+ public:
+  std::vector<int> decoLines_;  // source line of each decoration, for error messages
+  std::vector<int> rowLines_;   // source line of each map row
+
+ private:
+  std::string_view text_;
+  const std::string& file_;
+  std::string* error_ = nullptr;
+  int line_ = 0;
+};
+
+tv::SceneObject* Place(tv::World& world, tv::SceneObject* proto, tv::SceneObject* parent, tv::Vec3 at,
+                       tv::Vec3 euler = {}, tv::Vec3 scale = tv::Vec3::One()) {
+  tv::SceneObject* o = world.Instantiate(proto, parent);
+  o->transform().SetLocalPosition(at);
+  if (euler.x != 0 || euler.y != 0 || euler.z != 0) o->transform().SetLocalEulerAngles(euler);
+  o->transform().SetLocalScale(tv::Scale(o->transform().localScale(), scale));
+  return o;
+}
+
+}  // namespace
+
+tv::SceneObject* CompileChunk(tv::World& world, std::string_view text, const std::string& file, std::string* error) {
+  ChunkText chunk;
+  Parser parser(text, file);
+  if (!parser.Run(chunk, error)) return nullptr;
+
+  // Every template is found before anything is built, so a bad file registers nothing.
+  std::string ignored;
+  auto need = [&](const char* name, int line, const std::string& what) -> tv::SceneObject* {
+    std::string err;
+    tv::SceneObject* t = world.Template(name, &err);
+    if (!t && error) *error = file + ":" + std::to_string(line) + ": unknown piece '" + name + "' for " + what + " (" + err + ")";
+    return t;
+  };
+  std::string name = "Terrain" + chunk.code;
+  if (world.Template(name, &ignored)) {
+    if (error) *error = file + ":1: chunk code '" + chunk.code + "' is used twice";
+    return nullptr;
+  }
+  for (size_t r = 0; r < chunk.rows.size(); ++r)
+    for (const Cell& c : chunk.rows[r]) {
+      const int line = parser.rowLines_[r];
+      if (const char* g = GroundTemplate(c.ground))
+        if (!need(g, line, "ground '" + std::string(1, c.ground) + "'")) return nullptr;
+      if (c.holder)
+        if (!need(HolderTemplate(c.holder), line, "holder '" + std::string(1, c.holder) + "'")) return nullptr;
+    }
+  if (!need("ChunkSidewalk", 1, "the sidewalks")) return nullptr;
+  for (size_t i = 0; i < chunk.decos.size(); ++i)
+    if (!need(chunk.decos[i].name.c_str(), parser.decoLines_[i], "a decoration")) return nullptr;
+
+  const int rows = static_cast<int>(chunk.rows.size());
+  const float length = static_cast<float>(rows) * kRowLength;
+  // Row r of the file (0 = far end) has its centre at this z, the chunk being centred on z = 0.
+  auto rowZ = [&](int r) { return length * 0.5f - (static_cast<float>(r) + 0.5f) * kRowLength; };
+
+  tv::SceneObject* root = world.CreateTemplate(name);
+  root->name = name;
+  auto* info = root->Add<TerrainInformation>();
+  info->codeTerrain = chunk.code;
+  info->lengthTerrain = length;
+  info->listTerrainRan = chunk.variants;
+  info->percentRan = chunk.percent;
+  info->supportMenu = chunk.menu;
+  info->handelPerTime = chunk.handlePerTime;
+
+  tv::SceneObject* ground = world.CreateObject("Ground", root);
+  tv::SceneObject* displays = world.CreateObject("Displays", root);
+  tv::SceneObject* insteads = world.CreateObject("Insteads", root);
+  tv::SceneObject* coins = world.CreateObject("Coins", root);
+  tv::SceneObject* coinInsteads = world.CreateObject("CoinInsteads", root);
+  tv::SceneObject* decoration = world.CreateObject("Deco", root);
+  info->containDisplays = displays;
+  info->containInsteads = insteads;
+  info->coinDisplays = coins;
+  info->coinInsteads = coinInsteads;
+
+  // Ground, lane by lane from the near end; runs of road or deck become one stretched piece.
+  for (int lane = 0; lane < kLanes; ++lane) {
+    const float x = static_cast<float>(lane - 1) * kLaneWidth;
+    int r = rows - 1;
+    while (r >= 0) {
+      const char g = chunk.rows[static_cast<size_t>(r)][static_cast<size_t>(lane)].ground;
+      int end = r;  // far-most row of the run
+      if (g == '.' || g == '=')
+        while (end > 0 && chunk.rows[static_cast<size_t>(end - 1)][static_cast<size_t>(lane)].ground == g) --end;
+      if (const char* t = GroundTemplate(g)) {
+        const float zNear = rowZ(r) - kRowLength * 0.5f, zFar = rowZ(end) + kRowLength * 0.5f;
+        const bool stretch = g == '.' || g == '=';
+        tv::SceneObject* piece = Place(world, world.Template(t), ground, {x, 0, (zNear + zFar) * 0.5f}, {},
+                                       stretch ? tv::Vec3{1, 1, (zFar - zNear) / kRowLength} : tv::Vec3::One());
+        piece->name = std::string(t) + "_" + std::to_string(lane) + "_" + std::to_string(rows - 1 - r);
+      }
+      r = end - 1;
+    }
+  }
+  Place(world, world.Template("ChunkSidewalk"), ground, {-kTrackEdge, 0, 0}, {0, 180, 0}, {1, 1, length / kRowLength})
+      ->name = "SidewalkLeft";
+  Place(world, world.Template("ChunkSidewalk"), ground, {kTrackEdge, 0, 0}, {}, {1, 1, length / kRowLength})->name =
+      "SidewalkRight";
+
+  // Holders, in reading order (far end first, left to right).
+  for (int r = 0; r < rows; ++r)
+    for (int lane = 0; lane < kLanes; ++lane) {
+      const Cell& c = chunk.rows[static_cast<size_t>(r)][static_cast<size_t>(lane)];
+      if (!c.holder) continue;
+      const tv::Vec3 at{static_cast<float>(lane - 1) * kLaneWidth, SurfaceHeight(c.ground), rowZ(r)};
+      const std::string tag = std::to_string(rows - 1 - r) + "_" + std::to_string(lane);
+      tv::SceneObject* proto = world.Template(HolderTemplate(c.holder));
+      if (c.holder == 'o') {
+        // A coin line: a group per cell, two coins along the row.
+        tv::SceneObject* group = world.CreateObject("Coins_" + tag, coins);
+        group->transform().SetLocalPosition(at);
+        Place(world, proto, group, {0, 0, -kRowLength * 0.25f})->name = "Coin_" + tag + "_0";
+        Place(world, proto, group, {0, 0, kRowLength * 0.25f})->name = "Coin_" + tag + "_1";
+      } else {
+        Place(world, proto, displays, at)->name = std::string(proto->name) + "_" + tag;
+      }
+    }
+
+  // Decorations; the "extra" ones go under one holder hidden at the lowest effects setting.
+  tv::SceneObject* extra = nullptr;
+  for (const Deco& d : chunk.decos) {
+    tv::SceneObject* parent = decoration;
+    if (d.extra) {
+      if (!extra) extra = world.CreateObject("Extra", decoration);
+      parent = extra;
+    }
+    const float side = static_cast<float>(d.side);
+    const tv::Vec3 at{d.side == 0 ? d.x : side * (kTrackEdge + d.x), d.y, d.z - length * 0.5f};
+    tv::SceneObject* o = Place(world, world.Template(d.name), parent, at, {0, (d.side < 0 ? 180.f : 0.f) + d.turn, 0},
+                               {d.scale, d.scale, d.scale});
+    o->name = d.name;
+  }
+  if (extra) info->objectTwoSide = extra;
+  return root;
+}
+
+bool ReadTextFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  text = ss.str();
+  return true;
+}
+
+bool CompileChunkFolder(tv::World& world, const std::string& folder, std::vector<tv::SceneObject*>& out,
+                        std::string* error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
+  if (ec) {
+    if (error) *error = folder + ": cannot read the chunk folder";
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& p : files) {
+    std::string text;
+    const std::string file = p.generic_string();
+    if (!ReadTextFile(file, text)) {
+      if (error) *error = file + ":1: cannot read the file";
+      return false;
+    }
+    tv::SceneObject* chunk = CompileChunk(world, text, file, error);
+    if (!chunk) return false;
+    out.push_back(chunk);
+  }
+  return true;
+}
+
+bool ParseSceneSequence(std::string_view text, const std::string& file, const std::vector<std::string>& knownCodes,
+                        std::vector<std::string>& codes, std::string* error) {
+  codes.clear();
+  int line = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t eol = text.find('\n', pos);
+    if (eol == std::string_view::npos) eol = text.size();
+    std::string_view l = text.substr(pos, eol - pos);
+    pos = eol + 1;
+    ++line;
+    if (size_t hash = l.find('#'); hash != std::string_view::npos) l = l.substr(0, hash);
+    for (std::string_view code : Words(l)) {
+      if (std::find(knownCodes.begin(), knownCodes.end(), code) == knownCodes.end()) {
+        if (error) *error = file + ":" + std::to_string(line) + ": unknown chunk code '" + std::string(code) + "'";
+        return false;
+      }
+      codes.emplace_back(code);
+    }
+  }
+  if (codes.empty()) {
+    if (error) *error = file + ":1: the sequence has no chunk";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace game

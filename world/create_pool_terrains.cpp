@@ -1,0 +1,141 @@
+#include "world/create_pool_terrains.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/scene/world.h"
+#include "world/chunk_map.h"
+#include "world/terrain_information.h"
+
+namespace game {
+
+void CreatePoolTerrains::OnCreate() {
+  object().persistent = true;
+  if (contentLoaded_) return;
+  std::string error;
+  if (!LoadContent(&error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    object().world().Fail(error);
+  }
+}
+
+bool CreatePoolTerrains::LoadContent(std::string* error) {
+  contentLoaded_ = true;
+  tv::World& world = object().world();
+  const std::string dir = world.contentDir();
+  std::vector<tv::SceneObject*> chunks;
+  if (!folderChunks.empty() && !CompileChunkFolder(world, dir + "/" + folderChunks, chunks, error)) return false;
+  for (tv::SceneObject* c : chunks) listTypeTerrain.push_back(c->ref());
+
+  std::vector<std::string> known;
+  for (const tv::ObjectRef& t : listTypeTerrain)
+    if (t)
+      if (auto* info = t->Get<TerrainInformation>()) known.push_back(info->codeTerrain);
+  // A variant that names no chunk could never be placed: reject it here rather than mid-run.
+  for (const tv::ObjectRef& t : listTypeTerrain) {
+    auto* info = t ? t->Get<TerrainInformation>() : nullptr;
+    if (!info) {
+      if (error) *error = dir + "/" + folderChunks + ": a chunk template without a TerrainInformation";
+      return false;
+    }
+    for (const std::string& v : info->listTerrainRan)
+      if (std::find(known.begin(), known.end(), v) == known.end()) {
+        if (error) *error = dir + "/" + folderChunks + "/" + info->codeTerrain + ".txt:1: unknown variant code '" + v + "'";
+        return false;
+      }
+  }
+
+  sceneCodes.clear();
+  for (const std::string& scene : listSceneTerrain) {
+    const std::string file = dir + "/" + folderScenes + "/" + scene + ".txt";
+    std::string text;
+    if (!ReadTextFile(file, text)) {
+      if (error) *error = file + ":1: cannot read the scene sequence";
+      return false;
+    }
+    std::vector<std::string> codes;
+    if (!ParseSceneSequence(text, file, known, codes, error)) return false;
+    sceneCodes.emplace_back(std::move(codes));
+  }
+  return true;
+}
+
+void CreatePoolTerrains::CallStart() {
+  indexI = 0;
+  indexJ = 0;
+  totalObject = 0;
+  runTime = 0;
+  listTerrainNow.clear();
+  listUseTerrain.clear();
+  for (const ListCodeTerrain& s : sceneCodes) totalObject += static_cast<int>(s.listTerrain.size());
+  // Scenes with no codes have nothing to wait for: skip them so the build ends.
+  while (indexI < static_cast<int>(sceneCodes.size()) && sceneCodes[static_cast<size_t>(indexI)].listTerrain.empty()) {
+    listUseTerrain.emplace_back();
+    ++indexI;
+  }
+  mesStart = true;
+}
+
+float CreatePoolTerrains::GetPercent() {
+  // Nothing to build counts as built; before CallStart nothing is.
+  if (!mesStart) return 0;
+  if (totalObject <= 0) return 1;
+  return static_cast<float>(runTime) / static_cast<float>(totalObject);
+}
+
+tv::SceneObject* CreatePoolTerrains::FindTemplate(const std::string& code) const {
+  for (const tv::ObjectRef& t : listTypeTerrain)
+    if (tv::SceneObject* o = t.get())
+      if (auto* info = o->Get<TerrainInformation>(); info && info->codeTerrain == code) return o;
+  return nullptr;
+}
+
+bool CreatePoolTerrains::CreateNext() {
+  if (!mesStart || runTime >= totalObject || indexI >= static_cast<int>(sceneCodes.size())) return false;
+  const ListCodeTerrain& scene = sceneCodes[static_cast<size_t>(indexI)];
+  const std::string& code = scene.listTerrain[static_cast<size_t>(indexJ)];
+  tv::SceneObject* instance = nullptr;
+  if (tv::SceneObject* proto = FindTemplate(code)) {
+    instance = object().world().Instantiate(proto, &object());
+    instance->name = proto->name + "_" + std::to_string(indexI) + "_" + std::to_string(indexJ);
+    instance->transform().SetLocalPosition({});
+    if (auto* info = instance->Get<TerrainInformation>()) info->GetStart();
+    instance->SetActive(false);
+  }
+  listTerrainNow.push_back(instance ? instance->ref() : tv::ObjectRef{});
+  ++runTime;
+  ++indexJ;
+  if (indexJ >= static_cast<int>(scene.listTerrain.size())) {
+    listUseTerrain.emplace_back(std::move(listTerrainNow));
+    listTerrainNow = {};
+    ++indexI;
+    indexJ = 0;
+    while (indexI < static_cast<int>(sceneCodes.size()) && sceneCodes[static_cast<size_t>(indexI)].listTerrain.empty()) {
+      listUseTerrain.emplace_back();
+      ++indexI;
+    }
+  }
+  return true;
+}
+
+void CreatePoolTerrains::OnFixedStep() {
+  if (mesStart && runTime < totalObject) CreateNext();
+}
+
+void CreatePoolTerrains::CreateAll() {
+  if (!mesStart) CallStart();
+  while (CreateNext()) {
+  }
+}
+
+int CreatePoolTerrains::SceneLength(int indexScene) const {
+  if (indexScene < 0 || indexScene >= static_cast<int>(listUseTerrain.size())) return 0;
+  return static_cast<int>(listUseTerrain[static_cast<size_t>(indexScene)].listTerrain.size());
+}
+
+tv::SceneObject* CreatePoolTerrains::Chunk(int indexScene, int position) const {
+  if (position < 0 || position >= SceneLength(indexScene)) return nullptr;
+  return listUseTerrain[static_cast<size_t>(indexScene)].listTerrain[static_cast<size_t>(position)].get();
+}
+
+}  // namespace game

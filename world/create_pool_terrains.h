@@ -1,0 +1,85 @@
+#pragma once
+// The terrain pool: every chunk instance the track will ever show, built once while the loading
+// screen is up and kept for the whole process.
+//
+//   pool->CallStart();                  // the loading scene does this (through PoolProgress)
+//   ... one instance is made per fixed step ...
+//   float f = pool->GetPercent();       // 0..1, the loading bar's fill
+//   const ListUseTerrain& s = pool->listUseTerrain[scene];   // index-aligned with the scene's codes
+//
+// The chunk templates are the compiled chunk maps of content/chunks (one file per chunk) plus any
+// template the scene names in listTypeTerrain; the scenes are the sequence files of content/terrain
+// named in listSceneTerrain (their index in that list is the scene index everywhere). Both are
+// compiled when the pool is created; a bad file stops the game with "FILE:LINE: reason".
+//
+// Does not: move or show chunks (TerrainController does), or create anything once the pool is full.
+
+#include <string>
+#include <vector>
+
+#include "core/pool_progress.h"
+#include "platform/scene/component.h"
+
+namespace game {
+
+// One scene's sequence as chunk codes, in running order.
+struct ListCodeTerrain {
+  std::vector<std::string> listTerrain;
+  explicit ListCodeTerrain(std::vector<std::string> codes = {}) : listTerrain(std::move(codes)) {}
+};
+
+// One scene's sequence as pooled instances, index-aligned with its ListCodeTerrain.
+struct ListUseTerrain {
+  std::vector<tv::ObjectRef> listTerrain;
+  explicit ListUseTerrain(std::vector<tv::ObjectRef> chunks = {}) : listTerrain(std::move(chunks)) {}
+};
+
+class CreatePoolTerrains : public tv::Component, public PoolProgress {
+  TV_COMPONENT(CreatePoolTerrains)
+ public:
+  // Chunk templates named in the scene; the compiled chunk maps are appended on creation.
+  std::vector<tv::ObjectRef> listTypeTerrain;
+  // Scene sequences by file name in content/terrain ("Downtown" reads content/terrain/Downtown.txt).
+  std::vector<std::string> listSceneTerrain;
+  int totalObject = 0;
+  int runTime = 0;
+  bool mesStart = false;
+  int indexI = 0;
+  int indexJ = 0;
+  // Folders the content is read from, relative to the world's content folder.
+  std::string folderChunks = "chunks";
+  std::string folderScenes = "terrain";
+  FIELDS(listTypeTerrain, listSceneTerrain, totalObject, runTime, mesStart, indexI, indexJ, folderChunks,
+         folderScenes)
+
+  // Compiled sequences (index-aligned with listSceneTerrain) and the pooled instances.
+  std::vector<ListCodeTerrain> sceneCodes;
+  std::vector<ListUseTerrain> listUseTerrain;
+  std::vector<tv::ObjectRef> listTerrainNow;
+
+  void OnCreate() override;
+  void OnFixedStep() override;
+  void CallStart() override;
+  float GetPercent() override;
+  METHODS(CallStart)
+
+  // Compiles the chunk folder and the named sequences; false with "FILE:LINE: reason". Run on creation;
+  // tests and tools may call it directly (or fill listTypeTerrain and sceneCodes themselves).
+  bool LoadContent(std::string* error);
+  // Builds one instance (what a fixed step does while building); false when there is nothing to build.
+  bool CreateNext();
+  // Builds the whole pool at once (tests, benchmarks).
+  void CreateAll();
+  bool complete() const { return mesStart && runTime >= totalObject; }
+  // The first template whose code matches, in list order, or null.
+  tv::SceneObject* FindTemplate(const std::string& code) const;
+  // Number of entries of scene `indexScene`'s sequence (0 for an unknown scene).
+  int SceneLength(int indexScene) const;
+  // The pooled instance at a position of a scene, or null.
+  tv::SceneObject* Chunk(int indexScene, int position) const;
+
+ private:
+  bool contentLoaded_ = false;
+};
+
+}  // namespace game
