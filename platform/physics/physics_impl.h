@@ -17,6 +17,9 @@
 namespace tv {
 
 // What a pair of objects is to the pair filter: kept in btCollisionObject::m_userIndex2.
+constexpr btScalar kWorldHalfSize = 10000;
+constexpr unsigned kMaxProxies = 16384;
+
 enum BodyKindBits : int { kKindStatic = 0, kKindKinematic = 1, kKindDynamic = 2, kKindTrigger = 4 };
 
 struct ColliderEntry {
@@ -83,7 +86,11 @@ struct PhysicsWorld::Impl {
   World& world;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  // Sweep and prune: the track's pieces move together, so few of their bounds change order from one
+  // step to the next and only pairs that start or stop overlapping cost anything. The world spans
+  // kWorldHalfSize units around the origin in each axis.
+  bt32BitAxisSweep3 broadphase{btVector3(-kWorldHalfSize, -kWorldHalfSize, -kWorldHalfSize),
+                               btVector3(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize), kMaxProxies};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
