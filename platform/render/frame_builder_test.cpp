@@ -1,1 +1,151 @@
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/render/camera.h"
+#include "platform/render/frame_builder.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render.h"
+#include "platform/render/render_settings.h"
+#include "platform/scene/random.h"
+#include "platform/scene/world.h"
+
+// Counts heap allocations so a test can show the steady frame makes none.
+static std::atomic<long> gAllocations{0};
+void* operator new(std::size_t n) {
+  ++gAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace tv {
+namespace {
+
+struct RunScene {
+  World world;
+  std::vector<SceneObject*> objects;
+  RunScene(int count) {
+    RegisterRenderComponents();
+    SceneObject* cam = world.CreateObject("Camera");
+    cam->Add<Camera>();
+    Materials().Get("GlassTest")->transparent = true;
+    const char* shapes[] = {"box size=1", "cylinder size=1", "bevelbox size=2,1,1"};
+    for (int i = 0; i < count; ++i) {
+      SceneObject* o = world.CreateObject("Piece" + std::to_string(i));
+      o->transform().SetLocalPosition({float(i % 3) - 1, 0, float(i)});
+      auto* r = o->Add<MeshRenderer>();
+      r->parts = {shapes[i % 3]};
+      r->material = i % 2 ? "GlassTest" : "Default";
+      r->Rebuild();
+      objects.push_back(o);
+    }
+  }
+};
+
+TEST(FrameBuilder, GroupsByMeshAndMaterialOpaqueFirst) {
+  RunScene scene(1500);
+  FrameBuilder builder;
+  FramePacket packet;
+  builder.Build(scene.world, 480, 800, packet);
+  ASSERT_TRUE(packet.hasCamera);
+  EXPECT_EQ(packet.instances.size(), 1500u);
+  ASSERT_EQ(packet.batches.size(), 6u) << "three meshes x two materials";
+  EXPECT_EQ(packet.transparentFrom, 3);
+  uint32_t next = 0;
+  for (size_t i = 0; i < packet.batches.size(); ++i) {
+    EXPECT_EQ(packet.batches[i].material->transparent, static_cast<int>(i) >= packet.transparentFrom);
+    EXPECT_EQ(packet.batches[i].first, next) << "batches tile the instance buffer";
+    next += packet.batches[i].count;
+  }
+
+  // Hidden and destroyed pieces drop out; a moved one is drawn where it is now.
+  scene.objects[0]->SetActive(false);
+  scene.world.Destroy(scene.objects[1]);
+  scene.objects[2]->transform().SetLocalPosition({7, 8, 9});
+  builder.Build(scene.world, 480, 800, packet);
+  EXPECT_EQ(packet.instances.size(), 1498u);
+  bool found = false;
+  for (const InstanceData& d : packet.instances)
+    found |= d.model[12] == 7 && d.model[13] == 8 && d.model[14] == 9;
+  EXPECT_TRUE(found);
+}
+
+TEST(FrameBuilder, SteadyFramesDoNotAllocate) {
+  RunScene scene(300);
+  SceneObject* fx = scene.world.CreateObject("Sparks");
+  auto* sparks = fx->Add<ParticleSystem>();
+  sparks->rate = 200;
+  sparks->Play();
+  FrameBuilder builder;
+  FramePacket packet;
+  for (int i = 0; i < 30; ++i) {  // warm: pools fill, buffers reach their size
+    scene.world.Step(1 / 60.f);
+    builder.Build(scene.world, 480, 800, packet);
+  }
+  long before = gAllocations;
+  for (int i = 0; i < 60; ++i) {
+    scene.objects[size_t(i)]->transform().SetLocalPosition({0, float(i), 0});
+    scene.world.Step(1 / 60.f);
+    builder.Build(scene.world, 480, 800, packet);
+  }
+  EXPECT_EQ(gAllocations - before, 0);
+  EXPECT_GT(sparks->aliveCount(), 0);
+}
+
+TEST(FrameBuilder, NoCameraDrawsNothing) {
+  World world;
+  RegisterRenderComponents();
+  world.CreateObject("Lonely")->Add<MeshRenderer>()->parts = {"box"};
+  FramePacket packet;
+  FrameBuilder().Build(world, 480, 800, packet);
+  EXPECT_FALSE(packet.hasCamera);
+  EXPECT_TRUE(packet.batches.empty());
+}
+
+TEST(ParticleSystem, BurstFillsThePoolFadesOutAndLeavesGameRandomAlone) {
+  World world;
+  auto* sparks = world.CreateObject("Sparks")->Add<ParticleSystem>();
+  sparks->burst = 25;
+  sparks->lifetime = {0.2f, 0.3f};
+  Random::Seed(42);
+  uint32_t expected = Random::NextU32();
+  Random::Seed(42);
+  sparks->Burst();
+  EXPECT_EQ(sparks->aliveCount(), 25);
+  EXPECT_EQ(Random::NextU32(), expected) << "effects must not shift the game's random stream";
+  sparks->Burst();
+  sparks->Burst();
+  EXPECT_EQ(sparks->aliveCount(), 64) << "a full pool drops the extra pieces";
+  for (int i = 0; i < 30; ++i) world.Step(1 / 60.f);
+  EXPECT_EQ(sparks->aliveCount(), 0) << "every piece dies after its lifetime";
+}
+
+TEST(WorldBend, EyePointsMoveByTheBendPastTheBias) {
+  struct Case {
+    Vec3 in;
+    float bend[4];
+    Vec3 out;
+    const char* why;
+  } cases[] = {
+      {{1, 2, -100}, {0, 0, 0, 0}, {1, 2, -100}, "zero bend is a straight world"},
+      {{0, 0, -100}, {0, -2, 0, 0}, {0, -20, -100}, "bend y drops a point 100 ahead by 2 * 100^2 / 1000"},
+      {{0, 0, -100}, {3, 0, 50, 0}, {7.5f, 0, -100}, "the bias keeps the first 50 units straight"},
+      {{0, 0, -20}, {3, 3, 50, 50}, {0, 0, -20}, "inside the bias nothing moves"},
+      {{0, 0, 5}, {3, 3, 0, 0}, {0, 0, 5}, "behind the eye nothing moves"},
+  };
+  for (const Case& c : cases) {
+    Vec3 r = BendEyePoint(c.in, c.bend[0], c.bend[1], c.bend[2], c.bend[3]);
+    EXPECT_NEAR(r.x, c.out.x, 1e-3f) << c.why;
+    EXPECT_NEAR(r.y, c.out.y, 1e-3f) << c.why;
+    EXPECT_NEAR(r.z, c.out.z, 1e-3f) << c.why;
+  }
+}
+
+}  // namespace
+}  // namespace tv
