@@ -17,7 +17,10 @@
 #endif
 #if TV_HAVE_UI
 #include "platform/ui/register.h"
+#include "platform/ui/ui_system.h"
 #endif
+#include "platform/input/input.h"
+#include "platform/render/presenter.h"
 #if TV_HAVE_PHYSICS
 #include "platform/physics/physics.h"
 #endif
@@ -28,12 +31,21 @@
 #include "core/boot_components.h"
 #include "core/core_start.h"
 #endif
+#if TV_HAVE_RUNNER
+#include "runner/run_physics.h"
+#endif
+#if TV_HAVE_MAINSCREEN
+#include "mainscreen/register.h"
+#endif
 
 namespace app {
 
 namespace {
 #if TV_HAVE_AUDIO
 std::unique_ptr<tv::AudioSystem> g_audio;
+#endif
+#if TV_HAVE_UI
+tv::ui::UiSystem* g_ui = nullptr;  // owned by the world
 #endif
 }  // namespace
 
@@ -57,9 +69,21 @@ void RegisterAllComponents() {
 #if TV_HAVE_CORE
   game::RegisterCoreComponents();
 #endif
+#if TV_HAVE_RUNNER
+  game::RegisterRunnerComponents();
+#endif
+#if TV_HAVE_MAINSCREEN
+  game::RegisterMainScreenComponents();
+#endif
 }
 
 void StartGame(const Options& o, tv::World& world) {
+#if TV_HAVE_UI
+  g_ui = static_cast<tv::ui::UiSystem*>(world.AddSystem(std::make_unique<tv::ui::UiSystem>(world)));
+  std::string error;
+  if (!g_ui->LoadSprites(world.contentDir() + "/ui/sprites.json", &error))
+    std::fprintf(stderr, "ui: %s\n", error.c_str());
+#endif
 #if TV_HAVE_ANIM
   world.AddSystem(tv::MakeAnimationSystem());
 #endif
@@ -73,13 +97,42 @@ void StartGame(const Options& o, tv::World& world) {
   world.AddSystem(tv::MakeAudioStepSystem());  // after animation: sounds an event started play this frame
 #endif
 #if TV_HAVE_CORE
-  game::StartCore(o.dataDir);
+  game::StartCore(o.dataDir, o.language);
 #endif
   (void)o;
   (void)world;
 }
 
+void AttachPresenter(tv::Presenter& presenter) {
+#if TV_HAVE_UI
+  presenter.SetInterfaceSource([](int w, int h) -> const tv::ui::DrawList* { return g_ui ? &g_ui->Build(w, h) : nullptr; });
+#else
+  (void)presenter;
+#endif
+}
+
+bool RouteInterfaceInput(tv::Input& input, int w, int h, float dt) {
+#if TV_HAVE_UI
+  if (g_ui) {
+    g_ui->HandleInput(input, w, h, dt);
+    return true;
+  }
+#endif
+  (void)input, (void)w, (void)h, (void)dt;
+  return false;
+}
+
+void LayOutInterface(int w, int h) {
+#if TV_HAVE_UI
+  if (g_ui) g_ui->Build(w, h);
+#endif
+  (void)w, (void)h;
+}
+
 void StopGame() {
+#if TV_HAVE_UI
+  g_ui = nullptr;
+#endif
 #if TV_HAVE_CORE
   game::StopCore();
 #endif

@@ -8,7 +8,9 @@
 
 namespace tv {
 class World;
-}
+class Input;
+class Presenter;
+}  // namespace tv
 
 namespace app {
 
@@ -16,6 +18,14 @@ namespace app {
 void RegisterAllComponents();
 // Prepares the game's services (profile folder, language, web service) before the first scene.
 void StartGame(const Options& options, tv::World& world);
+// Lets the presenter draw the interface over the scene.
+void AttachPresenter(tv::Presenter& presenter);
+// Right after input was read: the interface takes the presses and clicks it handles. False when no
+// interface system exists (then the app delivers `click PATH` itself).
+bool RouteInterfaceInput(tv::Input& input, int screenWidth, int screenHeight, float dt);
+// At the end of a frame that drew nothing: lays the interface out so the next presses hit what a
+// player would have seen.
+void LayOutInterface(int screenWidth, int screenHeight);
 // Flushes and closes what StartGame opened.
 void StopGame();
 // The scene a launch starts at when --scene is not given.

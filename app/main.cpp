@@ -3,13 +3,14 @@
 // Frame order (fixed; tests and the game rely on it):
 //   1. clock: the frame's delta (1/60 s headless, measured and clamped in a window)
 //   2. input: device events and due script events become this frame's events; the interface takes
-//      the pointer events it handles (systems' EarlyFrame); `click PATH` events are delivered
+//      the presses and `click PATH` events it handles; then systems' EarlyFrame
 //   3. fixed steps: 0.02 s of scaled time each, at most 5 a frame (OnFixedStep, then physics and its
 //      contact callbacks)
 //   4. OnFirstFrame / OnFrame
 //   5. timers that fell due, then tasks
 //   6. OnAfterFrame, then animation and audio (systems' AfterFrame)
-//   7. render (and a screenshot when it is due)
+//   7. render (and a screenshot when it is due); headless, the interface is laid out instead so
+//      presses hit what a player would have seen
 //   8. end of frame: destroyed objects are freed, a requested scene is loaded
 #include <chrono>
 #include <cstdio>
@@ -97,6 +98,7 @@ int Run(const app::Options& o, const char* argv0) {
   if (!error.empty()) std::fprintf(stderr, "tollvane: %s\n", error.c_str());
 
   app::StartGame(o, world);
+  app::AttachPresenter(*presenter);
   std::string scene = o.scene.empty() ? app::FirstScene(world.contentDir()) : o.scene;
   if (!world.LoadSceneNow(scene, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -123,14 +125,20 @@ int Run(const app::Options& o, const char* argv0) {
     const double now = world.clock().unscaledSinceStart;
     if (!presenter->PumpEvents(input, now)) break;
     input.BeginFrame(now);
+    int screenW = presenter->width() > 0 ? presenter->width() : static_cast<int>(input.screenSize().x);
+    int screenH = presenter->height() > 0 ? presenter->height() : static_cast<int>(input.screenSize().y);
+    if (presenter->width() > 0) input.SetScreenSize({static_cast<float>(screenW), static_cast<float>(screenH)});
+    if (!app::RouteInterfaceInput(input, screenW, screenH, static_cast<float>(dt))) DeliverClicks(world, input);
     world.RunEarlyFrame();
-    DeliverClicks(world, input);
     world.RunFixedSteps();
     world.RunFrame();
     world.RunTimers();
     world.RunTasks();
     world.RunAfterFrame();
-    if (!o.headless) presenter->Render(world);
+    if (!o.headless)
+      presenter->Render(world);
+    else
+      app::LayOutInterface(screenW, screenH);
     if (!screenshotDone && o.screenshotAt && now + 1e-9 >= *o.screenshotAt) {
       screenshotDone = true;
       if (!presenter->WriteScreenshot(world, o.screenshotFile, &error)) {
