@@ -74,6 +74,16 @@ struct PointRecord {
   ContactPoint point;  // normal toward the lower slot's collider
 };
 
+// Static colliders rest in Bullet's sleeping state so its per-step bounds pass skips them (we update the
+// ones that moved); contacts must still be found when a body sleeps, so activity is not asked here.
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    return a->checkCollideWith(b) && b->checkCollideWith(a);
+  }
+};
+
 class PairFilter : public btOverlapFilterCallback {
  public:
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
@@ -85,12 +95,13 @@ struct PhysicsWorld::Impl {
 
   World& world;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  Dispatcher dispatcher{&config};
   // Sweep and prune: the track's pieces move together, so few of their bounds change order from one
   // step to the next and only pairs that start or stop overlapping cost anything. The world spans
   // kWorldHalfSize units around the origin in each axis.
   bt32BitAxisSweep3 broadphase{btVector3(-kWorldHalfSize, -kWorldHalfSize, -kWorldHalfSize),
-                               btVector3(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize), kMaxProxies};
+                               btVector3(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize), kMaxProxies, nullptr,
+                               true};  // rays test every proxy: a few casts a frame beat a second tree
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;

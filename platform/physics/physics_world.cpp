@@ -55,6 +55,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
 PhysicsWorld::Impl::Impl(World& w) : world(w) {
   dynamics.setGravity(btVector3(0, -9.81, 0));
   dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+  dynamics.setForceUpdateAllAabbs(false);
   for (auto& m : matrix) m = kAllLayers;
   colliders.reserve(2048);
   bodies.reserve(128);
@@ -224,7 +225,9 @@ void PhysicsWorld::Impl::PlaceCollider(int slot) {
   if (b) {
     kind = b->kinematic ? kKindKinematic : kKindDynamic;
     flags = btCollisionObject::CF_KINEMATIC_OBJECT;
-    o.setActivationState(DISABLE_DEACTIVATION);
+    o.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    o.forceActivationState(ISLAND_SLEEPING);
   }
   if (e.params.isTrigger) {
     kind |= kKindTrigger;
