@@ -1,1 +1,147 @@
+// Each device's events must reach the game as the same input a finger or the input script gives.
+#include "platform/render/sdl_input.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <vector>
+
+namespace tv {
+namespace {
+
+// What the game sees over 0.6 s of frames, written out so two inputs compare as text.
+std::string Replay(Input& in) {
+  std::ostringstream out;
+  for (int f = 0; f <= 36; ++f) {
+    in.BeginFrame(f / 60.0);
+    for (const PointerEvent& e : in.pointerEvents())
+      if (e.phase != PointerPhase::Hold) out << f << (e.phase == PointerPhase::Press ? " press " : " release ") << e.position.x << "," << e.position.y << "\n";
+    for (int k : in.keys()) out << f << " key " << k << "\n";
+    if (in.pauseRequested()) out << f << " pause\n";
+  }
+  return out.str();
+}
+
+SDL_Event Key(SDL_Keycode k, bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = k;
+  e.key.repeat = repeat;
+  return e;
+}
+SDL_Event Button(uint8_t b) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = b;
+  return e;
+}
+SDL_Event Axis(uint8_t axis, int16_t v) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = axis;
+  e.caxis.value = v;
+  return e;
+}
+SDL_Event Mouse(uint32_t type, int x, int y, uint32_t which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x, e.motion.y = y, e.motion.which = which;
+  } else {
+    e.button.x = x, e.button.y = y, e.button.button = SDL_BUTTON_LEFT, e.button.which = which;
+  }
+  return e;
+}
+SDL_Event Finger(uint32_t type, float x, float y, SDL_FingerID id = 1) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.x = x, e.tfinger.y = y, e.tfinger.fingerId = id;
+  return e;
+}
+SDL_Event Window(uint8_t what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
+struct Case {
+  const char* why;
+  std::vector<SDL_Event> events;                // all at time 0
+  std::function<void(Input&)> expected;         // the same thing said directly
+};
+
+TEST(SdlInput, EveryDeviceSpeaksAsTheTouchArea) {
+  using D = SwipeDirection;
+  const Case cases[] = {
+      {"left arrow", {Key(SDLK_LEFT)}, [](Input& i) { i.QueueSwipe(0, D::Left); }},
+      {"D", {Key(SDLK_d)}, [](Input& i) { i.QueueSwipe(0, D::Right); }},
+      {"W", {Key(SDLK_w)}, [](Input& i) { i.QueueSwipe(0, D::Up); }},
+      {"down arrow", {Key(SDLK_DOWN)}, [](Input& i) { i.QueueSwipe(0, D::Down); }},
+      {"space", {Key(SDLK_SPACE)}, [](Input& i) { i.QueueDoubleTap(0); }},
+      {"enter", {Key(SDLK_RETURN)}, [](Input& i) { i.QueueTap(0); }},
+      {"escape", {Key(SDLK_ESCAPE)}, [](Input& i) { i.QueueKey(0, kKeyBack); }},
+      {"android back", {Key(SDLK_AC_BACK)}, [](Input& i) { i.QueueKey(0, kKeyBack); }},
+      {"a held key repeats nothing", {Key(SDLK_LEFT), Key(SDLK_LEFT, true)}, [](Input& i) { i.QueueSwipe(0, D::Left); }},
+      {"d-pad up", {Button(SDL_CONTROLLER_BUTTON_DPAD_UP)}, [](Input& i) { i.QueueSwipe(0, D::Up); }},
+      {"d-pad left", {Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT)}, [](Input& i) { i.QueueSwipe(0, D::Left); }},
+      {"pad A", {Button(SDL_CONTROLLER_BUTTON_A)}, [](Input& i) { i.QueueTap(0); }},
+      {"pad X", {Button(SDL_CONTROLLER_BUTTON_X)}, [](Input& i) { i.QueueDoubleTap(0); }},
+      {"pad Y", {Button(SDL_CONTROLLER_BUTTON_Y)}, [](Input& i) { i.QueueDoubleTap(0); }},
+      {"pad B", {Button(SDL_CONTROLLER_BUTTON_B)}, [](Input& i) { i.QueueKey(0, kKeyBack); }},
+      {"stick pushed right, wobbling, pushed again: one swipe",
+       {Axis(SDL_CONTROLLER_AXIS_LEFTX, 30000), Axis(SDL_CONTROLLER_AXIS_LEFTX, 15000),
+        Axis(SDL_CONTROLLER_AXIS_LEFTX, 32000)},
+       [](Input& i) { i.QueueSwipe(0, D::Right); }},
+      {"stick down, back to centre, up: two swipes",
+       {Axis(SDL_CONTROLLER_AXIS_LEFTY, 30000), Axis(SDL_CONTROLLER_AXIS_LEFTY, 0),
+        Axis(SDL_CONTROLLER_AXIS_LEFTY, -30000)},
+       [](Input& i) { i.QueueSwipe(0, D::Down), i.QueueSwipe(0, D::Up); }},
+      {"a small stick movement is not a swipe", {Axis(SDL_CONTROLLER_AXIS_LEFTX, 9000)}, [](Input&) {}},
+      {"mouse press and release",
+       {Mouse(SDL_MOUSEBUTTONDOWN, 100, 200), Mouse(SDL_MOUSEMOTION, 140, 200), Mouse(SDL_MOUSEBUTTONUP, 150, 210)},
+       [](Input& i) { i.QueuePress(0, {100, 200}), i.QueueMove(0, {140, 200}), i.QueueRelease(0, {150, 210}); }},
+      {"mouse moving without a press is not a drag", {Mouse(SDL_MOUSEMOTION, 10, 10)}, [](Input&) {}},
+      {"a finger, in window pixels",
+       {Finger(SDL_FINGERDOWN, 0.5f, 0.25f), Finger(SDL_FINGERUP, 0.75f, 0.25f)},
+       [](Input& i) { i.QueuePress(0, {240, 200}), i.QueueRelease(0, {360, 200}); }},
+      {"a second finger and the touch's mouse echo are ignored",
+       {Finger(SDL_FINGERDOWN, 0.5f, 0.5f), Mouse(SDL_MOUSEBUTTONDOWN, 240, 400, SDL_TOUCH_MOUSEID),
+        Finger(SDL_FINGERDOWN, 0.1f, 0.1f, 2), Finger(SDL_FINGERUP, 0.1f, 0.1f, 2), Finger(SDL_FINGERUP, 0.5f, 0.5f)},
+       [](Input& i) { i.QueuePress(0, {240, 400}), i.QueueRelease(0, {240, 400}); }},
+      {"focus lost pauses", {Window(SDL_WINDOWEVENT_FOCUS_LOST)}, [](Input& i) { i.QueuePauseRequest(0); }},
+      {"minimised pauses", {Window(SDL_WINDOWEVENT_MINIMIZED)}, [](Input& i) { i.QueuePauseRequest(0); }},
+      {"focus lost while pressed lets the press go",
+       {Mouse(SDL_MOUSEBUTTONDOWN, 100, 200), Window(SDL_WINDOWEVENT_FOCUS_LOST), Mouse(SDL_MOUSEBUTTONUP, 100, 200)},
+       [](Input& i) { i.QueuePress(0, {100, 200}), i.QueueRelease(0, {100, 200}), i.QueuePauseRequest(0); }},
+  };
+  for (const Case& c : cases) {
+    Input got, want;
+    SdlInputState state;  // 480 x 800
+    for (const SDL_Event& e : c.events) MapSdlEvent(e, 0, got, state);
+    c.expected(want);
+    std::string expected = Replay(want);
+    EXPECT_EQ(Replay(got), expected) << c.why;
+  }
+}
+
+TEST(SdlInput, QuitAndResizeAreReportedToThePresenter) {
+  Input in;
+  SdlInputState state;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  EXPECT_EQ(MapSdlEvent(quit, 0, in, state), SdlEventResult::Quit);
+  SDL_Event resize = Window(SDL_WINDOWEVENT_SIZE_CHANGED);
+  resize.window.data1 = 1080, resize.window.data2 = 1920;
+  EXPECT_EQ(MapSdlEvent(resize, 0, in, state), SdlEventResult::Resized);
+  EXPECT_EQ(in.screenSize(), (Vec2{1080, 1920}));
+  // Fingers are fractions of the window: after the resize they land in the new pixels.
+  MapSdlEvent(Finger(SDL_FINGERDOWN, 0.5f, 0.5f), 0, in, state);
+  in.BeginFrame(0);
+  ASSERT_FALSE(in.pointerEvents().empty());
+  EXPECT_EQ(in.pointerEvents()[0].position, (Vec2{540, 960}));
+}
+
+}  // namespace
+}  // namespace tv
