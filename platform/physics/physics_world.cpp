@@ -239,6 +239,7 @@ void PhysicsWorld::Impl::PlaceCollider(int slot) {
   o.setUserIndex3(e.body);
   e.child = -1;
   dynamics.addCollisionObject(&o, GroupOf(e.layer), MaskOf(e.layer));
+  dynamics.updateSingleAabb(&o);  // the sweep keeps bounds per proxy only from its first update on
 }
 
 void PhysicsWorld::Impl::UnplaceCollider(int slot) {
@@ -493,6 +494,7 @@ void PhysicsWorld::Impl::PlaceBody(int slot) {
   if (b.inBullet) return;
   b.inBullet = true;
   dynamics.addRigidBody(b.rb.get(), b.layerGroup, b.layerMask);
+  dynamics.updateSingleAabb(b.rb.get());
   if (!b.gravity) b.rb->setGravity(btVector3(0, 0, 0));
 }
 
