@@ -1,0 +1,68 @@
+#include "mainscreen/page_main_game.h"
+
+#include "core/modules.h"
+#include "mainscreen/run_record.h"
+#include "platform/input/input.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/time.h"
+#include "runner/enemy_controller.h"
+#include "runner/hero_controller.h"
+
+namespace game {
+
+namespace {
+PageMainGame* g_main = nullptr;
+}
+
+PageMainGame* PageMainGame::Main() { return g_main; }
+
+HeroController* PageMainGame::hero() const {
+  tv::SceneObject* o = Modules.mainCharacter.get();
+  return o ? o->Get<HeroController>() : nullptr;
+}
+
+EnemyController* PageMainGame::enemy() const {
+  tv::SceneObject* o = createEnemyLeft.get();
+  return o ? o->Get<EnemyController>() : nullptr;
+}
+
+void UpdateValueSensitivity() {
+  PageMainGame* page = PageMainGame::Main();
+  if (!page) return;
+  const float v = static_cast<float>(SensitivityOffset(Modules.valueSensitivity));
+  page->minSwipeDistX = page->originSwipeDistX + v;
+  page->minSwipeDistY = page->originSwipeDistY + v;
+}
+
+void PageMainGame::OnCreate() {
+  g_main = this;
+  originSwipeDistY = minSwipeDistY;
+  originSwipeDistX = minSwipeDistX;
+  UpdateValueSensitivity();
+}
+
+void PageMainGame::OnFirstFrame() {
+  InvokeRepeating("EffectAddSkisKeys", 2, 2);
+  ResetGame();
+}
+
+void PageMainGame::OnFrame(float dt) {
+  if (tv::Time::scale() == 0) {  // paused: a touch in progress is forgotten
+    firstSwipe_ = false;
+    oldSwipe_ = {};
+    tapPlayArmed_ = false;
+    return;
+  }
+  ReadTouchArea();
+  tv::Input& in = tv::Input::Get();
+  if (in.KeyPressed(tv::kKeyBack) || (in.pauseRequested() && Modules.statusGame == StatusGame::play)) {
+    if (!CheckNoMessageShow()) return;  // the open dialog answers the key itself
+    if (Modules.statusGame == StatusGame::play)
+      ButtonPauseGameClick();
+    else if (Modules.statusGame == StatusGame::menu && in.KeyPressed(tv::kKeyBack))
+      ButtonSettingClick();
+  }
+  StepStartAnimation(dt);
+}
+
+}  // namespace game

@@ -1,0 +1,123 @@
+#pragma once
+// PageMainGame: the main screen's controller, on the main camera (containMainGame/CamContent/MainCamera,
+// after MainGameBindings). It hosts the menu and every run:
+//
+//   run reset (ResetGame)  -> menu: runner and pursuer placed at the resume point, camera at its menu view
+//   tap (ClickPlayGame)    -> the camera's start animation (animator trigger "TriPlay")
+//   its end (StartMainGame)-> start: the runner's surprised turn, runner and pursuer walk into place
+//   then                   -> play: the run's controls, the guide or the missions
+//
+// Each frame it also turns the touch area's press, hold and release into one runner call per swipe,
+// scaled to the screen and to the sensitivity setting, and a quick second tap into a hoverboard.
+// The back key pauses a run and opens the settings in the menu (when those dialogs are in the scene).
+//
+// Does not: open the result screens, dialogs or adverts that are not in the scene (their calls open
+// nothing), or move the world (the terrain controller on the same object does).
+
+#include <string>
+#include <string_view>
+
+#include "platform/scene/component.h"
+#include "platform/scene/math.h"
+
+namespace game {
+
+class HeroController;
+class EnemyController;
+
+class PageMainGame : public tv::Component {
+  TV_COMPONENT(PageMainGame)
+ public:
+  // --- run lifecycle ---
+  tv::ObjectRef containUIMenu, containUIPlay, rateBox, parentCam;
+  tv::ObjectRef enemyLeft, createEnemyLeft;
+  tv::Vec3 pointStartEnemyLeft;
+  tv::ObjectRef policeCar;
+  tv::Vec3 pointPoliceCar;
+  tv::ObjectRef carPolice;
+  bool mesAniStart = false;
+  float timeAniStart = 1;
+  float runTimeAniStart = 0;
+  tv::Vec3 pointHeroTarget, pointEnemyLeftTarget;
+  tv::ObjectRef buttonPause;
+  tv::ObjectRef textTotalSkis, textTotalKeys;
+  tv::ObjectRef parentSkis, parentKey, textSkis, textKey;
+  tv::ObjectRef textNeedKeys, textTotalKeySave;
+  // --- touch input ---
+  float minSwipeDistY = 50, minSwipeDistX = 50;
+  float originSwipeDistY = 50, originSwipeDistX = 50;
+  // --- dialogs that take the back key themselves (the screen's own; the rest are in the game state) ---
+  tv::ObjectRef mesSetting, mesPauseGame, getSkisBox, getKeysBox, missionsBox, challengeBox, listLanguageBox;
+  tv::ObjectRef mesCountTime, shareFBBox, inviteFBBox, networkBox, roomBox, findOpponentsBox;
+
+  FIELDS(containUIMenu, containUIPlay, rateBox, parentCam, enemyLeft, createEnemyLeft, pointStartEnemyLeft,
+         policeCar, pointPoliceCar, carPolice, mesAniStart, timeAniStart, runTimeAniStart, pointHeroTarget,
+         pointEnemyLeftTarget, buttonPause, textTotalSkis, textTotalKeys, parentSkis, parentKey, textSkis, textKey,
+         textNeedKeys, textTotalKeySave, minSwipeDistY, minSwipeDistX, originSwipeDistY, originSwipeDistX,
+         mesSetting, mesPauseGame, getSkisBox, getKeysBox, missionsBox, challengeBox, listLanguageBox,
+         mesCountTime, shareFBBox, inviteFBBox, networkBox, roomBox, findOpponentsBox)
+  METHODS(ResetGame, CheckTapNow, ClickPlayGame, StartMainGame, HideCarPolice, CreateCharacters,
+          SetupCharacterStart, SetupCharacterPlay, EffectAddSkisKeys, UpdateNewTotalSkis, UpdateNewTotalKey,
+          UpdateKeys, ResetDoubleTap, InputButtonDown, InputButtonUp, InputButtonStay, ButtonPauseGameClick,
+          ButtonSettingClick)
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnFrame(float dt) override;
+
+  // --- run lifecycle (run_reset.cpp, run_start.cpp) ---
+  void ResetGame();
+  void CheckTapNow();
+  void ClickPlayGame() { ClickPlayGame(true); }
+  void ClickPlayGame(bool playAudio);
+  void StartMainGame();
+  void HideCarPolice();
+  void CreateCharacters();
+  void SetupCharacterStart();
+  void SetupCharacterPlay();
+  void StepStartAnimation(float dt);
+  void EffectAddSkisKeys();
+  void UpdateNewTotalSkis();
+  void UpdateNewTotalKey();
+  void UpdateKeys();
+  void UpdateNeedKeys(int total);
+
+  // --- touch input (touch_input.cpp); positions in pixels, origin bottom-left, y up ---
+  void InputButtonDown();
+  void InputButtonUp();
+  void InputButtonStay();
+  void ResetDoubleTap();
+  bool CheckNoMessageShow() const;
+  void ButtonPauseGameClick();
+  void ButtonSettingClick();
+  // The pointer position the touch handlers read.
+  void SetPointerPosition(tv::Vec2 p) { pointer_ = p; }
+  // Screen size the thresholds scale with (the input's, unless a test sets one).
+  void SetScreenSize(tv::Vec2 pixels) { screen_ = pixels; }
+  std::string_view oldSwipe() const { return oldSwipe_; }
+  bool firstSwipe() const { return firstSwipe_; }
+
+  HeroController* hero() const;
+  EnemyController* enemy() const;
+
+  // The main screen, or null while none is live.
+  static PageMainGame* Main();
+
+ private:
+  void ReadTouchArea();
+  tv::Vec2 screen() const;
+
+  tv::Vec2 startPos_;
+  tv::Vec2 oldTap_{-1000, -1000};
+  bool firstSwipe_ = false;
+  std::string_view oldSwipe_;  // "", "left", "right", "up" or "down"
+  tv::Vec2 pointer_;
+  tv::Vec2 screen_;  // zero: the input's screen size
+  int oldValueSkis_ = 0, oldValueKeys_ = 0;
+  bool tapPlayArmed_ = false;  // a menu press that may become the tap to play
+};
+
+// Applies the sensitivity setting to the main screen's swipe thresholds.
+void UpdateValueSensitivity();
+
+}  // namespace game

@@ -1,0 +1,214 @@
+#include "mainscreen/run_record.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/modules.h"
+#include "platform/anim/animator.h"
+#include "platform/scene/reflect.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/ui/graphics.h"
+#include "world/terrain_controller.h"
+
+namespace game {
+
+namespace {
+
+void Show(const SceneRef& ref, bool on) {
+  if (tv::SceneObject* o = ref.get()) o->SetActive(on);
+}
+
+void SetText(const TextRef& ref, std::string_view text) {
+  tv::SceneObject* o = ref.get();
+  if (auto* t = o ? o->Get<tv::ui::Text>() : nullptr) t->text.assign(text);
+}
+
+void DestroyChildren(const SceneRef& ref) {
+  tv::SceneObject* o = ref.get();
+  if (!o) return;
+  for (tv::SceneObject* c : o->children()) o->world().Destroy(c);
+}
+
+void CallOn(const SceneRef& ref, std::string_view typeName, std::string_view method) {
+  if (tv::Component* c = FindComponentNamed(ref.get(), typeName)) c->CallMethod(method);
+}
+
+tv::SceneObject* MainCamera() {
+  tv::SceneObject* main = Modules.containMainGame.get();
+  return main ? main->Find("CamContent/MainCamera") : nullptr;
+}
+
+// Opens a result screen: its holder is shown and its controller started. A screen that is not in this
+// build opens nothing: the main screen goes back to the menu after a short pause instead.
+void OpenResultScreen(const SceneRef& holder) {
+  tv::SceneObject* h = holder.get();
+  tv::SceneObject* cam = h ? h->FindChild("MainCamera") : nullptr;
+  if (cam && HasMethod(cam, "CallStart")) {
+    h->SetActive(true);
+    Show(Modules.containMainGame, false);
+    cam->SendMessage("CallStart");
+    return;
+  }
+  if (tv::Component* page = FindComponentNamed(MainCamera(), "PageMainGame")) page->Invoke("ResetGame", 1.5f);
+}
+
+}  // namespace
+
+tv::Component* FindComponentNamed(const tv::SceneObject* object, std::string_view typeName) {
+  if (!object) return nullptr;
+  for (const auto& c : object->components())
+    for (const tv::ComponentType* t = &c->type(); t; t = t->base)
+      if (t->name == typeName) return c.get();
+  return nullptr;
+}
+
+bool ReadFieldNamed(tv::Component& component, std::string_view fieldName, tv::FieldRef* out) {
+  struct Finder : tv::FieldVisitor {
+    std::string_view want;
+    tv::FieldRef* found;
+    bool ok = false;
+    void Field(std::string_view name, const tv::FieldRef& f) override {
+      if (!ok && name == want) {
+        *found = f;
+        ok = true;
+      }
+    }
+  } finder;
+  finder.want = fieldName;
+  finder.found = out;
+  component.VisitFields(finder);
+  return finder.ok;
+}
+
+bool HasMethod(const tv::SceneObject* object, std::string_view method) {
+  if (!object) return false;
+  for (const auto& c : object->components())
+    if (c->type().MethodIndex(method) >= 0) return true;
+  return false;
+}
+
+int RebornCost(int timeSaveMe) {
+  // 1, 2, 4, 8 ...; past 2^30 the price cannot be paid anyway, so it stops growing instead of wrapping.
+  return 1 << std::clamp(timeSaveMe, 0, 30);
+}
+
+int SensitivityOffset(int valueSensitivity) {
+  return tv::RoundToInt((50.f - static_cast<float>(valueSensitivity)) / 10.f * 2.f);
+}
+
+void ModulesResetGame() {
+  ModulesState& m = Modules;
+  m.statusGame = StatusGame::menu;
+  m.startBonusRoad = false;
+  m.speedGame = 0.78f;
+  m.speedAddMoreUse = 1;
+  m.timePlayer = 0;
+  m.coinPlayer = 0;
+  m.scorePlayer = 0;
+  m.xPointPlayer = 1;
+  m.numberXpoint = 1;
+  m.useSkis = m.usePower = m.useMagnet = m.useRocket = false;
+  m.useJumper = m.useXPoint = m.useCable = m.useBonus = false;
+  m.allowUseHoverbike = true;
+  m.distanceEnemy = 1;
+  m.timeSaveMe = 0;
+  m.totalMysteryBox = 0;
+  m.pitchCoin = 0.95f;
+  m.oldTime = 0;
+  m.showScorePlay = false;
+  m.runGameOverEffect = false;
+  m.getPointFirst = false;
+  Show(m.panelCrackGlass, false);
+  CallOn(m.listResources, "LoadListEnemy", "CallStart");
+  for (const SceneRef* panel : {&m.panelHighScoreNow, &m.panelViewEnemy, &m.panelBonus, &m.panelBGEffectBonus,
+                                &m.panelTextEffectBonus, &m.panelTextEffectWinLose, &m.parentResultOnline})
+    Show(*panel, false);
+  if (m.gameGuide == "YES") {
+    m.stepGuide = 0;
+    if (tv::SceneObject* guide = m.panelGameGuide.get()) {
+      for (tv::SceneObject* c : guide->children()) c->SetActive(true);
+      SetText(guide->FindChild("TextGuide"), "Swipe left");
+      if (tv::SceneObject* arrow = guide->FindChild("ArrowGuide")) arrow->transform().SetLocalEulerAngles({});
+      if (tv::SceneObject* icon = guide->FindChild("IconItemBuy"))
+        if (auto* image = icon->Get<tv::ui::Graphic>()) image->SetEnabled(false);
+    }
+  }
+  DestroyChildren(m.containButtonBuy);
+  DestroyChildren(m.containMesItems);
+  SetText(m.textXPointPlay, "x" + std::to_string(m.xPointPlayer));
+  CallOn(m.poolOthers, "HighItemsController", "ResetAllItems");
+  m.startViewOnline = false;
+}
+
+void RebornGame() {
+  ModulesState& m = Modules;
+  m.statusGame = StatusGame::play;
+  m.speedAddMoreUse = 1;
+  m.useSkis = m.usePower = m.useMagnet = m.useRocket = false;
+  m.useJumper = m.useXPoint = m.useCable = m.useBonus = false;
+  m.distanceEnemy = 2;
+  m.timeSaveMe += 1;
+  Show(m.panelCrackGlass, false);
+  m.runGameOverEffect = false;
+  m.getPointFirst = false;
+}
+
+void CheckShowAds() {
+  // Interstitials come with the advert controller; with none loaded there is nothing to show.
+}
+
+void HandleGameOver() {
+  ModulesState& m = Modules;
+  CheckShowAds();
+  UpdateIndexRunTerrain();
+  m.showScorePlay = true;
+  m.totalCoin += m.coinPlayer;
+  m.SaveCoin();
+  if (m.scorePlayer > m.totalScore) {  // equal is not a new best
+    m.totalScore = m.scorePlayer;
+    m.SaveScore();
+    OpenResultScreen(m.containHighScore);
+  } else if (m.totalMysteryBox >= 1) {
+    m.nextPageOpenBox = "ShowAchievement";
+    OpenResultScreen(m.containOpenBox);
+  } else {
+    OpenResultScreen(m.containAchievement);
+  }
+}
+
+void ShowBonusFirst() {
+  ModulesState& m = Modules;
+  m.totalCoin += 5000;
+  m.SaveCoin();
+  if (std::find(m.listSkisUnlock.begin(), m.listSkisUnlock.end(), m.codeSkisReward) == m.listSkisUnlock.end()) {
+    m.listSkisUnlock.push_back(m.codeSkisReward);
+    m.SaveListSkisUnlock();
+  }
+  m.bonusFirst = 1;
+  m.SaveBonusWinFirst();
+  if (tv::SceneObject* box = m.bonusFirstBox.get()) {
+    box->SetActive(true);
+    if (auto* a = box->Get<tv::Animator>()) a->SetTrigger("TriOpen");
+  }
+}
+
+void SetAllowHoverbike(bool valueSet) {
+  ModulesState& m = Modules;
+  if (m.allowUseHoverbike == valueSet) return;
+  m.allowUseHoverbike = valueSet;
+  tv::SceneObject* contain = m.containButtonBuy.get();
+  if (!contain) return;
+  for (tv::SceneObject* button : contain->children()) {
+    tv::Component* buy = FindComponentNamed(button, "ButtonItemBuy");
+    tv::FieldRef code;
+    if (!buy || !ReadFieldNamed(*buy, "codeItem", &code) || code.kind != tv::FieldKind::String) continue;
+    if (*static_cast<std::string*>(code.ptr) != "headStart") continue;
+    tv::SceneObject* lock = button->FindChild("IconLock");
+    if (!lock) continue;
+    if (auto* image = lock->Get<tv::ui::Graphic>()) image->SetEnabled(!valueSet);
+    for (tv::SceneObject* c : lock->children()) c->SetActive(!valueSet);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+// The run's record-level steps on the game state: the run reset, the continue's price and record
+// half (the paid continue itself is in run_continue.h), the run end with its saves, the interstitial check, the first-run bonus and the head-start
+// lock. They act on `game::Modules` and reach scene components by method name
+// (SendMessage), so the runner, the terrain and the result screens can call them and be called back
+// without knowing each other's headers.
+//
+//   game::ModulesResetGame();                       // before every run
+//   game::RebornGame();                             // the record half of a paid continue
+//   game::HandleGameOver();                         // saves coins, best score, resume point
+//
+// Does not: draw or open dialogs itself (a result screen that is not in the scene opens nothing and
+// the main screen goes back to the menu), or save anything the run did not change.
+
+#include <string_view>
+
+namespace tv {
+class Component;
+class SceneObject;
+struct FieldRef;
+}  // namespace tv
+
+namespace game {
+
+// Continue price for the continue number `timeSaveMe` (0 for the first): 2 to that power.
+int RebornCost(int timeSaveMe);
+
+void ModulesResetGame();
+void RebornGame();
+void HandleGameOver();
+void CheckShowAds();
+void ShowBonusFirst();
+void SetAllowHoverbike(bool valueSet);
+// The sensitivity step added to the scene thresholds: round((50 - sensitivity) / 10 * 2).
+int SensitivityOffset(int valueSensitivity);
+
+// Components of other folders, reached by type name and reflected field (empty when not built yet).
+tv::Component* FindComponentNamed(const tv::SceneObject* object, std::string_view typeName);
+bool ReadFieldNamed(tv::Component& component, std::string_view fieldName, tv::FieldRef* out);
+// True when some component of the object answers `method` (so a message will reach a handler).
+bool HasMethod(const tv::SceneObject* object, std::string_view method);
+
+}  // namespace game

@@ -1,0 +1,135 @@
+// The screen half of the run reset, the menu characters and the menu's animated counters.
+#include <cstdio>
+#include <string>
+
+#include "core/modules.h"
+#include "core/profile_env.h"
+#include "mainscreen/page_main_game.h"
+#include "mainscreen/run_record.h"
+#include "platform/anim/animator.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/ui/graphics.h"
+#include "runner/camera_controller.h"
+#include "runner/enemy_controller.h"
+#include "runner/hero_controller.h"
+#include "world/terrain_controller.h"
+
+namespace game {
+
+namespace {
+void Show(const tv::ObjectRef& ref, bool on) {
+  if (tv::SceneObject* o = ref.get()) o->SetActive(on);
+}
+
+void SetText(const tv::ObjectRef& ref, std::string_view text) {
+  tv::SceneObject* o = ref.get();
+  if (auto* t = o ? o->Get<tv::ui::Text>() : nullptr) t->text.assign(text);
+}
+
+void CallOn(tv::SceneObject* o, std::string_view typeName, std::string_view method) {
+  if (tv::Component* c = FindComponentNamed(o, typeName)) c->CallMethod(method);
+}
+
+// The runner template for a code: the loaded list first, else the template file of that code.
+tv::SceneObject* HeroTemplate(tv::World& world, const std::string& code) {
+  for (const SceneRef& ref : Modules.listHeroUse) {
+    tv::SceneObject* t = ref.get();
+    if (auto* h = t ? t->Get<HeroController>() : nullptr; h && h->idHero == code) return t;
+  }
+  return world.Template("Hero" + code);
+}
+}  // namespace
+
+void PageMainGame::ResetGame() {
+  CancelInvoke("ResetGame");
+  CallOn(Modules.parSpeedFly.get(), "ParticleSystem", "Stop");
+  Show(rateBox, false);
+  Show(containUIMenu, true);
+  Show(containUIPlay, false);
+  SetText(Modules.textCoinPlay, "0");
+  Modules.PlayAudioClipLoop(Modules.audioBackgrond, object().ref());
+  if (auto* animator = object().Get<tv::Animator>()) {
+    animator->SetTrigger("TriReset");
+    animator->SetEnabled(true);
+  }
+  Show(Modules.containMainGame, true);
+  for (const SceneRef* holder : {&Modules.containHeroConstruct, &Modules.containAchievement,
+                                 &Modules.containShopItem, &Modules.containHighScore, &Modules.containOpenBox})
+    Show(*holder, false);
+  SetText(textTotalSkis, std::to_string(Modules.totalSkis));
+  SetText(textTotalKeys, std::to_string(Modules.totalKey));
+  ModulesResetGame();
+  if (auto* terrain = object().Get<TerrainController>()) terrain->ResetTerrain();
+  if (auto* cam = object().Get<CameraController>()) cam->CallStart();
+  CallOn(&object(), "ChangeHeightFog", "ResetValue");
+  mesAniStart = false;
+  CreateCharacters();
+  CheckTapNow();
+}
+
+void PageMainGame::CheckTapNow() {
+  if (Modules.autoTapPlay) {
+    Modules.autoTapPlay = false;
+    ClickPlayGame(false);
+  } else if (Modules.totalUseGame >= 3 && Modules.clickRate == 0 && HasMethod(&object(), "ShowRateBox")) {
+    Invoke("ShowRateBox", 1);
+  }
+}
+
+void PageMainGame::CreateCharacters() {
+  tv::World& world = object().world();
+  const float h = Modules.pointHeroTerrain;
+  if (tv::SceneObject* cam = parentCam.get()) cam->transform().SetPosition({0, h, 0});
+  tv::SceneObject* parent = Modules.containMainGame.get();
+
+  if (tv::SceneObject* old = Modules.mainCharacter.get()) world.Destroy(old);
+  Modules.mainCharacter = {};
+  if (tv::SceneObject* tpl = HeroTemplate(world, Modules.codeHeroUse)) {
+    tv::SceneObject* runner = world.Instantiate(tpl, parent);
+    Modules.mainCharacter = runner;
+    runner->transform().SetPosition({0, h + 0.3f, 0});
+    if (auto* hc = runner->Get<HeroController>()) {
+      hc->CallAniMenu(hc->aniActionMenu, 1, true);
+      for (const SceneRef& ref : Modules.listSkisUse)
+        if (tv::SceneObject* skis = ref.get(); skis && skis->name.find(Modules.codeSkisUse) != std::string::npos)
+          hc->mySkis = skis;
+    }
+  } else {
+    std::fprintf(stderr, "main screen: no runner template for code %s\n", Modules.codeHeroUse.c_str());
+  }
+
+  if (tv::SceneObject* old = createEnemyLeft.get()) world.Destroy(old);
+  createEnemyLeft = {};
+  if (tv::SceneObject* tpl = enemyLeft.get()) {
+    tv::SceneObject* police = world.Instantiate(tpl, parent);
+    createEnemyLeft = police;
+    police->transform().SetPosition({pointStartEnemyLeft.x, pointStartEnemyLeft.y + h, pointStartEnemyLeft.z});
+    police->transform().SetRotation(tv::Quat::Identity());
+    if (auto* e = police->Get<EnemyController>()) e->CallAniMenu(e->aniIdleStart, 1);
+  }
+}
+
+// The "+n" pop-up over each counter arrives with the run's panels; the counters themselves count in here.
+void PageMainGame::EffectAddSkisKeys() {
+  if (Modules.statusGame != StatusGame::menu) return;
+  if (Modules.totalSkis != oldValueSkis_) {
+    oldValueSkis_ = Modules.totalSkis;
+    Invoke("UpdateNewTotalSkis", 0.3f);
+  }
+  if (Modules.totalKey != oldValueKeys_) {
+    oldValueKeys_ = Modules.totalKey;
+    Invoke("UpdateNewTotalKey", 0.3f);
+  }
+}
+
+void PageMainGame::UpdateNewTotalSkis() { SetText(textSkis, std::to_string(Modules.totalSkis)); }
+void PageMainGame::UpdateNewTotalKey() { SetText(textKey, std::to_string(Modules.totalKey)); }
+
+void PageMainGame::UpdateNeedKeys(int total) {
+  SetText(textNeedKeys, LocalText("playKeyNeed", "Keys needed:") + " " + std::to_string(tv::RoundToInt(static_cast<float>(total))));
+}
+
+void PageMainGame::UpdateKeys() { SetText(textTotalKeySave, std::to_string(Modules.totalKey)); }
+
+}  // namespace game

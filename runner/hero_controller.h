@@ -1,0 +1,204 @@
+#pragma once
+// HeroController: the player's runner. It never moves forward (the city moves past it toward -z); it
+// changes lane, jumps, rolls, falls off edges and lands, and is bumped back into its lane after a side hit.
+//
+//   hero->MoveLeft(true);        // a swipe: the first of its touch, so it may be remembered
+//   hero->MoveUp(false);         // a later swipe of the same touch: dropped while the runner is busy
+//   hero->ReStart();             // start of a run or a continue
+//
+// Every motion is a pair of flags, `mes...` (moving this frame) and `done...` (nothing of this kind
+// pending), stepped each frame in a fixed order: lane change, jump, bump-back. A swipe that comes while a
+// lane change or bump-back is pending is remembered in `addMoreMove` and replayed when the runner is
+// free (AutoControlLast). Power-up modes are flags of the game state; they pick the jump's height,
+// speed and hang time. Menu copies (`onlyShowMenu` > 0) have no rigid body and run none of this.
+// Clip choice for the normal running style lives in hero_anim.cpp.
+//
+// Does not: decide obstacle hits or deaths (only the bottom and side contacts a run needs to stand and
+// stay on its lanes), start power-ups, or move the pursuer and the camera beyond resetting the
+// camera's follow time.
+
+#include <string>
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/scene/component.h"
+#include "platform/scene/math.h"
+#include "runner/hero_types.h"
+
+namespace tv {
+class Rigidbody;
+class ClipPlayer;
+}  // namespace tv
+
+namespace game {
+
+class CameraController;
+
+class HeroController : public tv::Component {
+  TV_COMPONENT(HeroController)
+ public:
+  // --- catalogue ---
+  std::string idHero = "001";
+  std::string codeBody = "N01";
+  float costHero = 10000;
+  int noteHero = 0;
+  std::string iconSale;
+  std::vector<tv::ObjectRef> listObjectHide;
+  tv::ObjectRef modelIdelStun, modelIdelWin, modelIdelLose;
+
+  // --- clips (the normal running style; the other styles' clips come with the power-ups) ---
+  tv::ObjectRef aniHero;  // the object carrying the ClipPlayer
+  std::string aniRunNormal, aniLeftNormal, aniRightNormal, aniFallNormal;
+  std::vector<std::string> aniJumpNormal, aniJumpPower, aniDownNormal;
+  std::string aniSideLeft, aniSideRight, aniIdleMenu, aniActionMenu, aniOhNoMenu;
+  float numSpeedAni = 3;
+  float numSpeedAct = 2;
+  TypeAniRun mesAniRunNow = TypeAniRun::runNormal;
+  TypeAniRun typeAniRun = TypeAniRun::runNormal;
+
+  // --- geometry and speeds ---
+  tv::ObjectRef pointCheckRay, pointShowHero;
+  float moveLeftRight = 5;
+  float speedMoveLeftRight = 1;
+  float speedMoveBack = 1;
+  float jumpNormalHeight = 5, speedJumpNormal = 1;
+  float jumpPowerHeight = 7, speedJumpPower = 1;
+  float jumpRocketHeight = 20, speedJumpRocket = 1;
+  float jumpJumperHeight = 20, speedJumpJumper = 1;
+  float jumpCableHeight = 20, speedJumpCable = 1;
+  float jumpBonusHeight = 10, speedJumpBonus = 1;
+  float balloonHeight = 100, speedBalloonFly = 1;
+  tv::ObjectRef mySkis, myCollider;
+  float originScaleY = 1, originScaleX = 1, originPointY = 0.5f;
+
+  // --- state ---
+  StatusHero statusHero = StatusHero::run;
+  int onlyShowMenu = 0;
+  int addMoreMove = 0;  // remembered swipe: 0 none, 1 left, 2 right, 3 up, 4 down
+  bool isDown = false;
+  bool mesStartMove = false;
+  float speedMove = 1;
+  bool doneMoveLeftRight = true;
+  bool stopMoveLeftRight = false;
+  int sightCheckMove = 1;
+  bool mesStartJump = false;
+  float speedJump = 1;
+  bool doneJumpHero = true;
+  bool checkFalling = false;
+  float timeLerpJump = 100;
+  float maxHeightJump = 100;
+  float timeBeginJump = 0;
+  float timeFallJumper = 2.0f, countTimeFallJumper = 0;
+  float timeFallPower = 0.3f, countTimeFallPower = 0;
+  float timeFallNormal = 0.2f, countTimeFallNormal = 0;
+  bool hideMeshBonus = false;
+  bool overBonusRoad = false;
+  bool mesStartBack = false;
+  float speedBack = 1;
+  bool doneBackHero = true;
+  int sightCheckBack = 1;
+  int handleJumpSkisWall = 0;
+  tv::Vec3 oldPointBefore;
+  int numberLaneOld = 0, numberLaneNew = 0;
+  TypeCollider typeCollider = TypeCollider::top;
+  int checkEnterExitCol = 0;
+  std::vector<tv::Ref<tv::Collider>> listCollCheck;
+  std::string valueChallenge;
+  int indexChallenge = -1;
+  tv::ObjectRef itemCamera, skisHide, skisNow, myHotAirBalloon;
+  float speedFlying = 1, timeFlying = 0, runTimeFlying = 0;
+  bool isFlying = false, mesFlyBalloon = false;
+
+ public:
+  void VisitFields(tv::FieldVisitor& visitor) override;
+  METHODS(ReStart, ResetStatus, CheckCeintBlock, UpdateFarEnemy, ResetItemUse)
+
+  // --- lifecycle ---
+  void OnCreate() override;
+  void OnFrame(float dt) override;
+  void OnCollisionBegin(const tv::Contact& contact) override;
+  void OnCollisionEnd(const tv::Contact& contact) override;
+
+  // --- called by the touch input and the run ---
+  void MoveLeft(bool checkMoreMove);
+  void MoveRight(bool checkMoreMove);
+  void MoveUp(bool checkMoreMove);
+  void MoveDown(bool checkMoreMove);
+  void UseSkis();
+  void SetupShowMenu(int indexValue);
+  void ReStart();
+  void ResetStatus();
+  void ResetItemUse();
+  float GetGroundNear();
+  tv::Vec3 GetOldPoint() const { return oldPointBefore; }
+  void CheckCeintBlock();
+  void UpdateFarEnemy();
+
+  // --- lane change (hero_movement.cpp) ---
+  void MoveHero(bool moveLeft);
+  void RunMoveHero(float dt);
+  void SetDoneMoveLeftRight();
+  void AutoControlLast();
+
+  // --- jump (hero_jump.cpp) ---
+  void JumpHero();
+  void RunJumpHero(float dt);
+  void SetFallJumpHero(float dt);
+
+  // --- ground, roll and fall (hero_ground.cpp) ---
+  bool ResetDown(bool addFore, bool checkDown);
+  bool SetFallingAfterAction(bool addFore, bool checkDown);
+  bool CheckNearGround(float heightCheck);
+  void HandleOnTerrain();
+
+  // --- bump-back (hero_back.cpp) ---
+  void BackHero(float timeMore);
+  void HandleBackHero(float timeMore);
+  void RunBackHero(float dt);
+  void GetCollWhenBack();
+  void SetDoneBackHero();
+
+  // --- rigid body ---
+  void AddForceHero(float value);
+  void RemoveForceHero(bool sleep);
+  void SetRigibodyNormal();
+  void RemoveSpeedSlow();
+
+  // --- clips (hero_anim.cpp) ---
+  void CallAniNew(std::string_view clip, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd,
+                  float maxSpeed);
+  float CallAniMenu(std::string_view clip, float speedAni, bool loopAni);
+  bool CheckAniRunBasic() const;
+  bool CheckAniAllowReturnRun() const;
+  bool CheckAniAllowJump() const;
+  bool CheckAniAllowDown() const;
+  bool CheckAniAllowSkis() const;
+  void ReturnRunBasic();
+  void SetReturnRunBasic(bool autoReturn);
+  void SetAniFalling();
+  void PlaySideAni(bool left);
+  void PlayJumpAni();
+  void PlayDownAni();
+
+  // The runner's rigid body (null on menu copies).
+  tv::Rigidbody* body() const;
+
+ private:
+  tv::ClipPlayer* clipPlayer() const;
+  void ResetCameraFollow();
+  void SetGuideStep(int nextStep, const char* key, const char* english, float arrowZ, bool hideArrow);
+  tv::Vec3 position() const;
+  void SetPosition(tv::Vec3 p);
+  float probeY() const;
+  tv::Vec3 probePoint() const;
+
+  tv::ObjectRef lastGround_;  // the object the runner last landed on
+  std::vector<tv::Collider*> overlapScratch_;
+};
+
+// True while the run is in play (the game state's statusGame).
+bool RunInPlay();
+// True while the first-run guide runs.
+bool GuideRunning();
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "core/modules.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene/scene_object.h"
+#include "runner/camera_controller.h"
+#include "runner/enemy_controller.h"
+#include "runner/hero_controller.h"
+#include "runner/run_physics.h"
+#include "world/terrain_hooks.h"
+
+namespace game {
+
+void RunPhysics::OnCreate() { tv::PhysicsWorld::Of(object().world()).SetGravity(gravity); }
+
+namespace {
+// The resume point stores the ground under the centre lane, found by the runner's probe.
+float HeroGroundHeight() {
+  tv::SceneObject* o = Modules.mainCharacter.get();
+  auto* hero = o ? o->Get<HeroController>() : nullptr;
+  return hero ? hero->GetGroundNear() : 0.f;
+}
+}  // namespace
+
+void RegisterRunnerComponents() {
+  TerrainHooks().heroGroundHeight = &HeroGroundHeight;
+  tv::RegisterComponent<HeroController>();
+  tv::RegisterComponent<EnemyController>();
+  tv::RegisterComponent<CameraController>();
+  tv::RegisterComponent<RunPhysics>();
+}
+
+}  // namespace game
