@@ -24,8 +24,10 @@
 #if TV_HAVE_PHYSICS
 #include "platform/physics/physics.h"
 #endif
-#if TV_HAVE_RENDER_COMPONENTS
-#include "platform/render/render_components.h"
+#include "platform/render/render.h"
+#if TV_HAVE_ONLINE
+#include "online/web_service.h"
+#include "platform/net/http.h"
 #endif
 #if TV_HAVE_CORE
 #include "core/boot_components.h"
@@ -47,6 +49,13 @@ std::unique_ptr<tv::AudioSystem> g_audio;
 #if TV_HAVE_UI
 tv::ui::UiSystem* g_ui = nullptr;  // owned by the world
 #endif
+#if TV_HAVE_ONLINE
+// Moves the web requests on once a frame, before timers and tasks look at them.
+class NetPoll final : public tv::WorldSystem {
+ public:
+  void EarlyFrame(float) override { tv::net::HttpClient::Main().Poll(); }
+};
+#endif
 }  // namespace
 
 void RegisterAllComponents() {
@@ -63,9 +72,7 @@ void RegisterAllComponents() {
 #if TV_HAVE_PHYSICS
   tv::RegisterPhysicsComponents();
 #endif
-#if TV_HAVE_RENDER_COMPONENTS
   tv::RegisterRenderComponents();
-#endif
 #if TV_HAVE_CORE
   game::RegisterCoreComponents();
 #endif
@@ -98,6 +105,10 @@ void StartGame(const Options& o, tv::World& world) {
 #endif
 #if TV_HAVE_CORE
   game::StartCore(o.dataDir, o.language);
+#endif
+#if TV_HAVE_ONLINE
+  game::SetServiceAddress(o.server.empty() ? game::kDefaultServiceAddress : std::string_view(o.server));
+  world.AddSystem(std::make_unique<NetPoll>());
 #endif
   (void)o;
   (void)world;
