@@ -11,6 +11,9 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
+// GCC cannot see that these operator new and delete are a matching malloc/free pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<long> g_allocations{0};
 }
