@@ -12,6 +12,7 @@
 // bendX * max(d - biasX, 0)^2 / 1000 and up by bendY * max(d - biasY, 0)^2 / 1000. So bend 0 is no
 // bend, and the bias is how far ahead the world stays straight. The first enabled CurvedWorld counts;
 // with none enabled the world is straight.
+// The bend moves vertices, so a long flat piece must be cut into segments (a few units each) to curve.
 // Does not: bend the interface, or move anything physics sees (it is a look only).
 
 #include "platform/scene/component.h"
