@@ -73,6 +73,7 @@ struct ChunkText {
   std::vector<std::string> variants;
   int percent = 0;
   int handlePerTime = 10;
+  bool sidewalks = true;
   std::vector<std::array<Cell, kLanes>> rows;  // far end first, as written
   std::vector<Deco> decos;
 };
@@ -170,11 +171,14 @@ class Parser {
     } else if (key == "percent") {
       if (w.size() != 2 || !ParseInt(w[1], out.percent) || out.percent < 0 || out.percent > 100)
         return Fail("expected 'percent N' with N from 0 to 100");
+    } else if (key == "sidewalks") {
+      if (w.size() != 2 || (w[1] != "yes" && w[1] != "no")) return Fail("expected 'sidewalks yes' or 'sidewalks no'");
+      out.sidewalks = w[1] == "yes";
     } else if (key == "handle") {
       if (w.size() != 2 || !ParseInt(w[1], out.handlePerTime) || out.handlePerTime < 1)
         return Fail("expected 'handle N' with N at least 1");
     } else {
-      return Fail("unknown line '" + std::string(key) + "' (expected code, menu, variants, percent, handle or map)");
+      return Fail("unknown line '" + std::string(key) + "' (expected code, menu, variants, percent, sidewalks, handle or map)");
     }
     return true;
   }
@@ -299,7 +303,7 @@ tv::SceneObject* CompileChunk(tv::World& world, std::string_view text, const std
       if (c.holder)
         if (!need(HolderTemplate(c.holder), line, "holder '" + std::string(1, c.holder) + "'")) return nullptr;
     }
-  if (!need("ChunkSidewalk", 1, "the sidewalks")) return nullptr;
+  if (chunk.sidewalks && !need("ChunkSidewalk", 1, "the sidewalks")) return nullptr;
   for (size_t i = 0; i < chunk.decos.size(); ++i)
     if (!need(chunk.decos[i].name.c_str(), parser.decoLines_[i], "a decoration")) return nullptr;
 
@@ -348,10 +352,11 @@ tv::SceneObject* CompileChunk(tv::World& world, std::string_view text, const std
       r = end - 1;
     }
   }
-  Place(world, world.Template("ChunkSidewalk"), ground, {-kTrackEdge, 0, 0}, {0, 180, 0}, {1, 1, length / kRowLength})
-      ->name = "SidewalkLeft";
-  Place(world, world.Template("ChunkSidewalk"), ground, {kTrackEdge, 0, 0}, {}, {1, 1, length / kRowLength})->name =
-      "SidewalkRight";
+  if (chunk.sidewalks) {
+    tv::SceneObject* walk = world.Template("ChunkSidewalk");
+    Place(world, walk, ground, {-kTrackEdge, 0, 0}, {0, 180, 0}, {1, 1, length / kRowLength})->name = "SidewalkLeft";
+    Place(world, walk, ground, {kTrackEdge, 0, 0}, {}, {1, 1, length / kRowLength})->name = "SidewalkRight";
+  }
 
   // Holders, in reading order (far end first, left to right).
   for (int r = 0; r < rows; ++r)

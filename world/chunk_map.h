@@ -6,6 +6,7 @@
 //   menu no                 # may not be the first chunk the menu shows (default yes)
 //   variants D02B D02C      # chunks that may stand in for this one...
 //   percent 30              # ...with this chance, in percent
+//   sidewalks no            # no kerbs and pavements (the bonus road; default yes)
 //   map                     # one row per 5 units, the far end first; lanes left, middle, right
 //   .   .o  .
 //   .b  .o  .

@@ -45,7 +45,6 @@ bool CreatePoolTerrains::LoadContent(std::string* error) {
       }
   }
 
-  sceneCodes.clear();
   for (const std::string& scene : listSceneTerrain) {
     const std::string file = dir + "/" + folderScenes + "/" + scene + ".txt";
     std::string text;

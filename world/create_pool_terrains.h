@@ -52,7 +52,8 @@ class CreatePoolTerrains : public tv::Component, public PoolProgress {
   FIELDS(listTypeTerrain, listSceneTerrain, totalObject, runTime, mesStart, indexI, indexJ, folderChunks,
          folderScenes)
 
-  // Compiled sequences (index-aligned with listSceneTerrain) and the pooled instances.
+  // Compiled sequences (the named files appended in order; the scene index is the position here)
+  // and the pooled instances.
   std::vector<ListCodeTerrain> sceneCodes;
   std::vector<ListUseTerrain> listUseTerrain;
   std::vector<tv::ObjectRef> listTerrainNow;

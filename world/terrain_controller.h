@@ -12,7 +12,7 @@
 //   terrain->SetBonusScene();             // the bonus road (runs backward first, then forward)
 //   terrain->SetNewScene(-1);             // back to a normal scene (a random one, or the one left)
 //
-// What it needs from other parts (the runner's ground height, the bonus-road banner, translated texts)
+// What it needs from other parts (the runner's ground height, the bonus-road banner)
 // comes through world/terrain_hooks.h, so the world does not depend on those folders.
 // Does not: create or destroy chunks during a run (the pool made them all), decide what obstacles or
 // pickups do (their own components, re-armed through the chunk reset), or move the runner.

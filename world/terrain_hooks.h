@@ -4,8 +4,6 @@
 //
 //   game::TerrainHooks().heroGroundHeight = [] { return hero->GetGroundNear(); };
 
-#include <string>
-
 namespace game {
 
 struct TerrainHookSlots {
@@ -13,8 +11,6 @@ struct TerrainHookSlots {
   float (*heroGroundHeight)() = nullptr;
   // The bonus-road banner (1 = the road starts, 2 = it turns round). Null: no banner.
   void (*showMessageBonusRoad)(int type) = nullptr;
-  // A translated text of the current language by key. Null: the fallback text given.
-  std::string (*localise)(const std::string& key, const std::string& fallback) = nullptr;
 };
 
 TerrainHookSlots& TerrainHooks();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/modules.h"
+#include "core/profile_env.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
 #include "platform/scene/world.h"
@@ -131,9 +132,7 @@ void TerrainController::CheckRivalPanel() {
   auto& scores = Modules.fbHighScore;
   if (scores.empty()) {
     // The chased score was the player's own best.
-    const std::string text = TerrainHooks().localise ? TerrainHooks().localise("playHighScore", "NEW BEST")
-                                                     : std::string("NEW BEST");
-    CreateEffectAvatar(picture, text);
+    CreateEffectAvatar(picture, LocalText("playHighScore", "NEW BEST"));
     panel->SetActive(false);
     return;
   }
