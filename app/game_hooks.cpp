@@ -39,6 +39,9 @@
 #if TV_HAVE_MAINSCREEN
 #include "mainscreen/register.h"
 #endif
+#if TV_HAVE_WORLD
+#include "world/register_world.h"
+#endif
 
 namespace app {
 
@@ -76,6 +79,9 @@ void RegisterAllComponents() {
 #if TV_HAVE_CORE
   game::RegisterCoreComponents();
 #endif
+#if TV_HAVE_WORLD
+  game::RegisterWorldComponents();
+#endif
 #if TV_HAVE_RUNNER
   game::RegisterRunnerComponents();
 #endif
@@ -92,6 +98,7 @@ void StartGame(const Options& o, tv::World& world) {
     std::fprintf(stderr, "ui: %s\n", error.c_str());
 #endif
 #if TV_HAVE_ANIM
+  tv::AnimClips().SetFolder(world.contentDir() + "/anim");
   world.AddSystem(tv::MakeAnimationSystem());
 #endif
 #if TV_HAVE_AUDIO

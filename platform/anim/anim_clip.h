@@ -51,6 +51,8 @@ bool ParseWrapMode(std::string_view name, WrapMode& out);
 class AnimClipLibrary {
  public:
   void SetFolder(std::string folder) { folder_ = std::move(folder); }
+  // Clips are FOLDER/NAME.json, animator controllers FOLDER/controllers/NAME.json.
+  const std::string& folder() const { return folder_; }
   // The clip, or null (with one log line the first time) when its file is missing or bad.
   const AnimClip* Find(std::string_view name);
   // Adds or replaces a clip made in code (tests, tools); the pointer stays valid.

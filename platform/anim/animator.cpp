@@ -135,7 +135,7 @@ const AnimatorController* FindAnimatorController(std::string_view name) {
   for (const auto& f : lib.failed) {
     if (f == name) return nullptr;
   }
-  const std::string path = "content/anim/controllers/" + std::string(name) + ".json";
+  const std::string path = AnimClips().folder() + "/controllers/" + std::string(name) + ".json";
   std::ifstream in(path, std::ios::binary);
   std::string error = "cannot read the file";
   AnimatorController c;

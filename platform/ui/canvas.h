@@ -19,6 +19,7 @@
 // Does not: draw or handle input by itself (UiSystem does), or rotate/scale interface objects
 // (the transform's position and scale are ignored under a canvas).
 
+#include "platform/anim/animatable.h"
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
 #include "platform/ui/rect_layout.h"
@@ -36,9 +37,13 @@ class Canvas : public Component {
   CanvasScale scale;  // of the last frame
 };
 
-class UiRect : public Component {
+// Animatable: "offset" (2) and "size" (2), so clips can slide and grow panels.
+class UiRect : public Component, public Animatable {
   TV_COMPONENT(UiRect)
  public:
+  int FindAnimProperty(std::string_view name, int& width) override;
+  void GetAnimProperty(int slot, float* values) override;
+  void SetAnimProperty(int slot, const float* values) override;
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
@@ -46,7 +51,7 @@ class UiRect : public Component {
   Vec2 offset{0, 0};
   FIELDS(anchorMin, anchorMax, pivot, size, offset)
 
-  RectSpec spec() const { return {anchorMin, anchorMax, pivot, size, offset}; }
+  RectPlacement placement() const { return {anchorMin, anchorMax, pivot, size, offset}; }
   // Where it was laid out in the last frame, canvas units.
   const UiRectF& rect() const { return rect_; }
 
@@ -59,9 +64,13 @@ class UiRect : public Component {
   UiRectF rect_;
 };
 
-class CanvasGroup : public Component {
+// Animatable: "alpha" (1), so dialogs and transition panels fade.
+class CanvasGroup : public Component, public Animatable {
   TV_COMPONENT(CanvasGroup)
  public:
+  int FindAnimProperty(std::string_view name, int& width) override;
+  void GetAnimProperty(int slot, float* values) override;
+  void SetAnimProperty(int slot, const float* values) override;
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;

@@ -15,6 +15,7 @@
 //
 // Does not: draw outside the frame's UiSystem::Build, load pictures from files, or animate.
 
+#include "platform/anim/animatable.h"
 #include <cstdint>
 #include <span>
 #include <string>
@@ -36,9 +37,13 @@ namespace tv::ui {
 
 class UiBuilder;
 
-class Graphic : public Component {
+// Animatable: "color" (4) and "alpha" (1); an Image adds "fillAmount" (1).
+class Graphic : public Component, public Animatable {
   TV_COMPONENT(Graphic)
  public:
+  int FindAnimProperty(std::string_view name, int& width) override;
+  void GetAnimProperty(int slot, float* values) override;
+  void SetAnimProperty(int slot, const float* values) override;
   Color color;
   bool raycastTarget = true;  // catches presses (a label usually does not need to)
   FIELDS(color, raycastTarget)
@@ -51,6 +56,9 @@ class Graphic : public Component {
 class Image : public Graphic {
   TV_COMPONENT_DERIVED(Image, Graphic)
  public:
+  int FindAnimProperty(std::string_view name, int& width) override;
+  void GetAnimProperty(int slot, float* values) override;
+  void SetAnimProperty(int slot, const float* values) override;
   std::string sprite;
   FillMethod fillMethod = FillMethod::None;
   FillOrigin fillOrigin = FillOrigin::Left;

@@ -11,7 +11,7 @@ UiRectF UiRectF::Intersect(const UiRectF& o) const {
   return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-UiRectF ResolveRect(const UiRectF& parent, const RectSpec& s) {
+UiRectF ResolveRect(const UiRectF& parent, const RectPlacement& s) {
   const float ax0 = parent.x + parent.w * s.anchorMin.x, ax1 = parent.x + parent.w * s.anchorMax.x;
   const float ay0 = parent.y + parent.h * s.anchorMin.y, ay1 = parent.y + parent.h * s.anchorMax.y;
   const float w = std::max(0.f, ax1 - ax0 + s.size.x);

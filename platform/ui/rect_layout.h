@@ -3,7 +3,7 @@
 //
 //   CanvasScale cs = ScaleCanvas(1080, 2340);          // 480 x 800 reference, width matched
 //   UiRectF screen{0, 0, cs.width, cs.height};         // canvas units
-//   RectSpec button;                                   // anchored to the bottom centre:
+//   RectPlacement button;                                   // anchored to the bottom centre:
 //   button.anchorMin = button.anchorMax = {0.5f, 1};
 //   button.pivot = {0.5f, 1}; button.size = {200, 80}; button.offset = {0, -40};
 //   UiRectF r = ResolveRect(screen, button);           // then r * cs.scale is in pixels
@@ -27,7 +27,7 @@ struct UiRectF {
   bool operator==(const UiRectF&) const = default;
 };
 
-struct RectSpec {
+struct RectPlacement {
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
@@ -35,7 +35,7 @@ struct RectSpec {
   Vec2 offset{0, 0};
 };
 
-UiRectF ResolveRect(const UiRectF& parent, const RectSpec& spec);
+UiRectF ResolveRect(const UiRectF& parent, const RectPlacement& placement);
 
 struct CanvasScale {
   float scale = 1;  // screen pixels per canvas unit

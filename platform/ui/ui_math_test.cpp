@@ -11,12 +11,12 @@ namespace {
 
 TEST(RectLayout, CanvasAndAnchorsAtThreeScreenSizes) {
   // A bottom-centre button 200 x 80, 40 units above the edge; a full-width header 100 high.
-  RectSpec button;
+  RectPlacement button;
   button.anchorMin = button.anchorMax = {0.5f, 1};
   button.pivot = {0.5f, 1};
   button.size = {200, 80};
   button.offset = {0, -40};
-  RectSpec header;
+  RectPlacement header;
   header.anchorMin = {0, 0};
   header.anchorMax = {1, 0};
   header.pivot = {0.5f, 0};
@@ -50,18 +50,18 @@ TEST(RectLayout, MatchingHeightAndBadScreens) {
 }
 
 TEST(RectLayout, NestedStretchAndPivot) {
-  RectSpec fill;
+  RectPlacement fill;
   fill.anchorMin = {0, 0};
   fill.anchorMax = {1, 1};
   fill.size = {-20, -20};
   const UiRectF parent{100, 50, 200, 100};
   EXPECT_EQ(ResolveRect(parent, fill), (UiRectF{110, 60, 180, 80}));
-  RectSpec corner;  // top-right corner, pivot at its own top-right
+  RectPlacement corner;  // top-right corner, pivot at its own top-right
   corner.anchorMin = corner.anchorMax = {1, 0};
   corner.pivot = {1, 0};
   corner.size = {30, 20};
   EXPECT_EQ(ResolveRect(parent, corner), (UiRectF{270, 50, 30, 20}));
-  RectSpec inverted = fill;  // margins larger than the parent give an empty rect, not a negative one
+  RectPlacement inverted = fill;  // margins larger than the parent give an empty rect, not a negative one
   inverted.size = {-500, -500};
   EXPECT_EQ(ResolveRect(parent, inverted).w, 0);
 }

@@ -181,7 +181,7 @@ void UiSystem::Visit(SceneObject* obj, const UiRectF& parentRect, int parentNode
 
   UiRectF rect = parentRect;
   if (rt) {
-    rect = rt->drivenByLayout ? rt->layoutRect : ResolveRect(parentRect, rt->spec());
+    rect = rt->drivenByLayout ? rt->layoutRect : ResolveRect(parentRect, rt->placement());
     rt->drivenByLayout = false;  // a layout group sets it again each frame while it owns the child
   }
   if (layout) {
