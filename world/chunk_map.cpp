@@ -121,7 +121,7 @@ class Parser {
     error_ = error;
     enum { header, map, deco } section = header;
     size_t pos = 0;
-    while (pos <= text_.size()) {
+    while (pos < text_.size()) {
       size_t eol = text_.find('\n', pos);
       if (eol == std::string_view::npos) eol = text_.size();
       std::string_view line = text_.substr(pos, eol - pos);
