@@ -49,7 +49,10 @@ class UiRect : public Component, public Animatable {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 size{100, 100};
   Vec2 offset{0, 0};
-  FIELDS(anchorMin, anchorMax, pivot, size, offset)
+  // The offset comes from the transform's local x and y (y up, so canvas y = -y): for panels a
+  // 2D body moves, which writes the transform.
+  bool followTransform = false;
+  FIELDS(anchorMin, anchorMax, pivot, size, offset, followTransform)
 
   RectPlacement placement() const { return {anchorMin, anchorMax, pivot, size, offset}; }
   // Where it was laid out in the last frame, canvas units.

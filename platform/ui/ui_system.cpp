@@ -181,6 +181,10 @@ void UiSystem::Visit(SceneObject* obj, const UiRectF& parentRect, int parentNode
 
   UiRectF rect = parentRect;
   if (rt) {
+    if (rt->followTransform) {
+      const Vec3 p = obj->transform().localPosition();
+      rt->offset = {p.x, -p.y};
+    }
     rect = rt->drivenByLayout ? rt->layoutRect : ResolveRect(parentRect, rt->placement());
     rt->drivenByLayout = false;  // a layout group sets it again each frame while it owns the child
   }

@@ -354,3 +354,19 @@ TEST(GalleryScene, LoadsAndFitsTheScreen) {
 
 }  // namespace
 }  // namespace tv::ui
+
+namespace tv::ui {
+namespace {
+
+// A panel pushed around by a 2D body: the body writes the transform (y up), the panel follows it.
+TEST_F(UiSystemTest, PanelFollowsItsTransformWithCanvasYDown) {
+  SceneObject* panel = Box("Eaten", canvas, {0, 0, 50, 50});
+  panel->Get<UiRect>()->followTransform = true;
+  panel->transform().SetLocalPosition({30, -120, 0});
+  ui->Build(480, 800);
+  EXPECT_FLOAT_EQ(panel->Get<UiRect>()->rect().x, 30);
+  EXPECT_FLOAT_EQ(panel->Get<UiRect>()->rect().y, 120);
+}
+
+}  // namespace
+}  // namespace tv::ui
