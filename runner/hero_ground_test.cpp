@@ -1,1 +1,71 @@
-#include <gtest/gtest.h>
+// Ground: falling off an edge and landing, the squashed collider of a roll, and the ground probe.
+#include "runner/hero_test_fixture.h"
+
+namespace game::test {
+namespace {
+
+using HeroGround = HeroRun;
+
+TEST_F(HeroGround, ALaneChangeOverADropFallsAndLandsOnTheGroundBelow) {
+  struct Case {
+    const char* why;
+    float below;      // top of the ground in the lane moved to
+    bool fallClip;    // the fall state starts (a drop deeper than 5.5 below the probe)
+  } cases[] = {
+      {"a deep drop starts the fall", -8, true},
+      {"a low step does not", -3, false},
+  };
+  for (const Case& c : cases) {
+    Start();
+    Ground(-7.5f, -2.5f, c.below);  // the left lane
+    Ground(-2.5f, 2.5f, 0);         // the middle lane (the fixture's floor is replaced)
+    // Only the middle lane stands at 0: move the fixture's floor out of the way.
+    world->roots()[0]->SetActive(false);
+    Step(5);
+    hero->MoveLeft(true);
+    Step(12);  // the lane change ends over the drop
+    EXPECT_EQ(hero->statusHero == StatusHero::fall, c.fallClip) << c.why;
+    EXPECT_EQ(hero->checkFalling, c.fallClip) << c.why;
+    const int frames = StepUntil([&] { return y() < c.below + 0.2f && hero->statusHero == StatusHero::run; }, 240);
+    EXPECT_GE(frames, 0) << c.why;
+    Step(10);
+    EXPECT_NEAR(y(), c.below, 0.1f) << c.why;  // standing on the lower ground
+    EXPECT_EQ(hero->numberLaneOld, -1) << c.why;
+    EXPECT_FLOAT_EQ(hero->GetOldPoint().x, -5) << c.why;
+  }
+}
+
+TEST_F(HeroGround, ARollSquashesTheColliderUntilItEnds) {
+  tv::SceneObject* col = hero->myCollider.get();
+  hero->MoveDown(true);
+  EXPECT_TRUE(hero->isDown);
+  EXPECT_FLOAT_EQ(col->transform().localScale().y, 0.5f);
+  EXPECT_FLOAT_EQ(col->transform().localPosition().y, 0.45f);
+  hero->MoveDown(true);  // already rolling: remembered, not doubled
+  EXPECT_EQ(hero->addMoreMove, 4);
+  hero->MoveRight(true);  // a lane change ends the roll
+  EXPECT_FALSE(hero->isDown);
+  EXPECT_FLOAT_EQ(col->transform().localScale().y, 1);
+  EXPECT_FLOAT_EQ(col->transform().localPosition().y, 0.9f);
+}
+
+TEST_F(HeroGround, TheGroundProbeReadsTheCentreLaneThroughNonTerrain) {
+  Ground(-2.5f, 2.5f, 3, "QRX-Barrier");  // a vehicle roof above the road: not ground
+  world->roots()[0]->transform().SetPosition({0, -0.5f + 1.5f, 0});  // the road, raised to 1.5
+  runner->transform().SetPosition({0, 4, 0});
+  EXPECT_FLOAT_EQ(hero->GetGroundNear(), 1.5f);
+}
+
+TEST_F(HeroGround, AMenuCopyHasNoBodyAndDoesNothing) {
+  hero->SetupShowMenu(1);
+  EXPECT_FALSE(hero->body()->IsActiveAndEnabled());
+  const tv::Vec3 before = runner->transform().position();
+  hero->numberLaneOld = 3;
+  hero->ReStart();
+  EXPECT_EQ(hero->numberLaneOld, 3);
+  Step(30);
+  EXPECT_EQ(runner->transform().position(), before);
+}
+
+}  // namespace
+}  // namespace game::test
