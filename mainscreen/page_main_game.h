@@ -96,6 +96,7 @@ class PageMainGame : public tv::Component {
   void SetScreenSize(tv::Vec2 pixels) { screen_ = pixels; }
   std::string_view oldSwipe() const { return oldSwipe_; }
   bool firstSwipe() const { return firstSwipe_; }
+  tv::Vec2 oldTap() const { return oldTap_; }
 
   HeroController* hero() const;
   EnemyController* enemy() const;

@@ -1,1 +1,90 @@
+// The run's record steps: the continue's doubling price, the run end's saves, the sensitivity step.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/modules.h"
+#include "mainscreen/run_continue.h"
+#include "mainscreen/run_record.h"
+#include "platform/scene/world.h"
+
+namespace game {
+namespace {
+
+class RunRecord : public ::testing::Test {
+ protected:
+  void SetUp() override { Modules = ModulesState{}; }
+  void TearDown() override { Modules = ModulesState{}; }
+  tv::World world;
+};
+
+TEST_F(RunRecord, EachContinueInARunCostsTwiceTheOneBefore) {
+  Modules.totalKey = 5;
+  Modules.statusGame = StatusGame::over;
+  struct Step {
+    bool paid;
+    int keysLeft;
+    int timeSaveMe;
+  } steps[] = {
+      {true, 4, 1},   // 1 key
+      {true, 2, 2},   // 2 keys
+      {false, 2, 2},  // 4 needed, 2 held: refused, nothing changes
+  };
+  for (const Step& s : steps) {
+    Modules.statusGame = StatusGame::over;
+    EXPECT_EQ(HandleReborn(), s.paid);
+    EXPECT_EQ(Modules.totalKey, s.keysLeft);
+    EXPECT_EQ(Modules.timeSaveMe, s.timeSaveMe);
+    EXPECT_EQ(Modules.statusGame, s.paid ? StatusGame::play : StatusGame::over);
+  }
+  ModulesResetGame();  // a new run starts at one key again
+  EXPECT_EQ(RebornCost(Modules.timeSaveMe), 1);
+}
+
+TEST_F(RunRecord, TheContinuePriceNeverWrapsAround) {
+  struct Case {
+    int timeSaveMe, cost;
+  } cases[] = {{0, 1}, {1, 2}, {3, 8}, {10, 1024}, {30, 1 << 30}, {31, 1 << 30}, {200, 1 << 30}};
+  for (const Case& c : cases) EXPECT_EQ(RebornCost(c.timeSaveMe), c.cost) << c.timeSaveMe;
+}
+
+TEST_F(RunRecord, ARunEndKeepsTheCoinsAndOnlyAStrictlyBetterScore) {
+  struct Case {
+    const char* why;
+    float score;
+    float best;
+  } cases[] = {
+      {"a better score is the new best", 250, 250},
+      {"an equal score is not a new best", 100, 100},
+      {"a lower one leaves the best alone", 40, 100},
+  };
+  for (const Case& c : cases) {
+    Modules = ModulesState{};
+    Modules.totalScore = 100;
+    Modules.totalCoin = 7;
+    Modules.coinPlayer = 30;
+    Modules.scorePlayer = c.score;
+    HandleGameOver();
+    EXPECT_FLOAT_EQ(Modules.totalScore, c.best) << c.why;
+    EXPECT_EQ(Modules.totalCoin, 37) << c.why;
+    EXPECT_TRUE(Modules.showScorePlay) << c.why;
+  }
+}
+
+TEST_F(RunRecord, TheFirstRunBonusIsGivenOnce) {
+  ShowBonusFirst();
+  EXPECT_EQ(Modules.totalCoin, 5000);
+  EXPECT_EQ(Modules.bonusFirst, 1);
+  ShowBonusFirst();  // the board is unlocked already: not listed twice
+  EXPECT_EQ(std::count(Modules.listSkisUnlock.begin(), Modules.listSkisUnlock.end(), "002"), 1);
+}
+
+TEST_F(RunRecord, SensitivityShortensOrLengthensTheSwipe) {
+  struct Case {
+    int sensitivity, offset;
+  } cases[] = {{0, 10}, {60, -2}, {100, -10}, {50, 0}, {55, -1}, {45, 1}};
+  for (const Case& c : cases) EXPECT_EQ(SensitivityOffset(c.sensitivity), c.offset) << c.sensitivity;
+}
+
+}  // namespace
+}  // namespace game
