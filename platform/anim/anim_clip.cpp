@@ -1,12 +1,11 @@
 #include "platform/anim/anim_clip.h"
+#include "platform/scene/text_file.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace tv {
 namespace {
@@ -165,17 +164,10 @@ const AnimClip* AnimClipLibrary::Find(std::string_view name) {
   }
   if (name.empty() || std::find(failed_.begin(), failed_.end(), name) != failed_.end()) return nullptr;
   const std::string path = folder_ + "/" + std::string(name) + ".json";
-  std::ifstream in(path, std::ios::binary);
-  std::string error;
+  std::string text, error = "cannot read the file";
   AnimClip clip;
   clip.name = std::string(name);
-  if (!in) {
-    error = "cannot read the file";
-  } else {
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (ParseAnimClip(text.str(), clip, error)) return Add(std::move(clip));
-  }
+  if (ReadTextFile(path, text) && ParseAnimClip(text, clip, error)) return Add(std::move(clip));
   std::fprintf(stderr, "anim: %s: %s\n", path.c_str(), error.c_str());
   failed_.emplace_back(name);
   return nullptr;

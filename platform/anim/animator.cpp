@@ -1,4 +1,5 @@
 #include "platform/anim/animator.h"
+#include "platform/scene/text_file.h"
 
 #include "platform/anim/anim_registry.h"
 #include "platform/scene/scene_object.h"
@@ -7,9 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace tv {
 namespace {
@@ -136,15 +135,10 @@ const AnimatorController* FindAnimatorController(std::string_view name) {
     if (f == name) return nullptr;
   }
   const std::string path = AnimClips().folder() + "/controllers/" + std::string(name) + ".json";
-  std::ifstream in(path, std::ios::binary);
-  std::string error = "cannot read the file";
+  std::string text, error = "cannot read the file";
   AnimatorController c;
   c.name = std::string(name);
-  if (in) {
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (ParseAnimatorController(text.str(), c, error)) return AddAnimatorController(std::move(c));
-  }
+  if (ReadTextFile(path, text) && ParseAnimatorController(text, c, error)) return AddAnimatorController(std::move(c));
   std::fprintf(stderr, "anim: %s: %s\n", path.c_str(), error.c_str());
   lib.failed.emplace_back(name);
   return nullptr;

@@ -1,4 +1,5 @@
 #include "platform/audio/audio_system.h"
+#include "platform/scene/text_file.h"
 
 #include "platform/audio/synth.h"
 
@@ -6,8 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace tv {
 namespace {
@@ -86,16 +85,14 @@ SoundClipId AudioSystem::AddClip(std::string_view name, std::vector<std::int16_t
 }
 
 SoundClipId AudioSystem::LoadClip(std::string_view name, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadTextFile(path, text)) {
     Log("cannot read " + path);
     return Store(name, {});
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   SoundRecipe recipe;
   std::string why;
-  if (!ParseSoundRecipe(text.str(), recipe, why)) {
+  if (!ParseSoundRecipe(text, recipe, why)) {
     Log(path + ": " + why);
     return Store(name, {});
   }

@@ -3,29 +3,26 @@
 //   tollvane-sound content/audio/audioCoin.json coin.wav
 //   tollvane-sound --check content/audio          # every recipe: length, peak, loudness, loop seam
 #include "platform/audio/sound_recipe.h"
+#include "platform/scene/text_file.h"
 #include "platform/audio/synth.h"
 #include "platform/audio/wav_file.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 bool Render(const std::string& path, std::vector<std::int16_t>& pcm, tv::SoundRecipe& recipe) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!tv::ReadTextFile(path, text)) {
     std::fprintf(stderr, "tollvane-sound: cannot read %s\n", path.c_str());
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   std::string error;
-  if (!tv::ParseSoundRecipe(text.str(), recipe, error)) {
+  if (!tv::ParseSoundRecipe(text, recipe, error)) {
     std::fprintf(stderr, "tollvane-sound: %s: %s\n", path.c_str(), error.c_str());
     return false;
   }

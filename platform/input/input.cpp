@@ -1,10 +1,10 @@
 #include "platform/input/input.h"
+#include "platform/scene/text_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace tv {
@@ -216,14 +216,12 @@ bool ParseInputScript(const std::string& text, const std::string& label, Input& 
 }
 
 bool LoadInputScript(const std::string& file, Input& input, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadTextFile(file, text)) {
     if (error) *error = file + ": cannot read the input script";
     return false;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ParseInputScript(ss.str(), file, input, error);
+  return ParseInputScript(text, file, input, error);
 }
 
 }  // namespace tv

@@ -1,9 +1,9 @@
 #include "platform/render/material.h"
+#include "platform/scene/text_file.h"
 
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/render/palette.h"
 
@@ -107,14 +107,12 @@ Material* MaterialLibrary::Get(std::string_view name) {
 
 bool MaterialLibrary::LoadDefinitions(const std::string& file, std::string* error) {
   triedDefaultFile_ = true;
-  std::ifstream in(file);
-  if (!in) {
+  std::string text;
+  if (!ReadTextFile(file, text)) {
     if (error) *error = file + ": cannot be read";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (!LoadDefinitionsFromText(ss.str(), error)) {
+  if (!LoadDefinitionsFromText(text, error)) {
     if (error) *error = file + ": " + *error;
     return false;
   }

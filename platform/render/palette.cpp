@@ -1,9 +1,8 @@
 #include "platform/render/palette.h"
+#include "platform/scene/text_file.h"
 
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/scene/world.h"
 
@@ -55,14 +54,12 @@ Color ColorPalette::Get(std::string_view name) {
 }
 
 bool ColorPalette::Load(const std::string& file, std::string* error) {
-  std::ifstream in(file);
-  if (!in) {
+  std::string text;
+  if (!ReadTextFile(file, text)) {
     if (error) *error = file + ": cannot be read";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (!LoadFromText(ss.str(), error)) {
+  if (!LoadFromText(text, error)) {
     if (error) *error = file + ": " + *error;
     return false;
   }

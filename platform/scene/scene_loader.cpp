@@ -10,10 +10,9 @@
 // path: in a scene from the scene's roots ("Root/Child", or "Scene/Root/Child" for another scene),
 // in a template from the template's root ("." is the root itself); "@Name" names a template.
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/scene/text_file.h"
 #include "platform/scene/world.h"
 
 namespace tv {
@@ -294,15 +293,6 @@ class SceneLoader {
       if (!o->parent_ && !o->destroyed_) world_.DestroyTree(o);
   }
 
-  static bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
-  }
-
   bool Parse(std::string_view text, json& out) {
     try {
       out = json::parse(text.begin(), text.end());
@@ -341,7 +331,7 @@ SceneObject* World::Template(std::string_view name, std::string* error) {
   std::string text;
   nlohmann::json j;
   SceneObject* root = nullptr;
-  if (!SceneLoader::ReadFile(file, text)) {
+  if (!ReadTextFile(file, text)) {
     loader.Fail("", "cannot read the template file");
   } else if (loader.Parse(text, j)) {
     stack.emplace_back(name);
@@ -412,7 +402,7 @@ bool World::LoadSceneFromText(std::string_view sceneName, std::string_view text,
 bool World::LoadSceneNow(std::string_view name, std::string* error) {
   std::string file = contentDir_ + "/scenes/" + std::string(name) + ".json";
   std::string text;
-  if (!SceneLoader::ReadFile(file, text)) {
+  if (!ReadTextFile(file, text)) {
     lastError_ = file + ": cannot read the scene file (no scene named '" + std::string(name) + "')";
     if (error) *error = lastError_;
     return false;

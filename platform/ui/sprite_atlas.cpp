@@ -1,12 +1,11 @@
 #include "platform/ui/sprite_atlas.h"
+#include "platform/scene/text_file.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/text/markup.h"
 
@@ -175,14 +174,12 @@ void SpriteAtlas::Pack(std::vector<std::vector<uint8_t>>& images) {
 }
 
 bool SpriteAtlas::LoadRecipes(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
+  std::string text;
+  if (!ReadTextFile(path, text)) {
     if (error) *error = path + ": cannot be read";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (!LoadRecipesFromText(ss.str(), error)) {
+  if (!LoadRecipesFromText(text, error)) {
     if (error) *error = path + ": " + *error;
     return false;
   }
