@@ -3,6 +3,8 @@
 // allocations per steady step (global operator new is counted).
 #include <benchmark/benchmark.h>
 
+#include "tests/support/alloc_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -11,23 +13,6 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
-// GCC cannot see that these operator new and delete are a matching malloc/free pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -108,13 +93,13 @@ struct Track {
 void BM_TrackFixedStep(benchmark::State& state) {
   Track track;
   for (int i = 0; i < 500; ++i) track.Step();  // warm up: pools and pair caches reach their size
-  long before = g_allocations.load();
+  long before = ::tv::testing::HeapAllocations();
   int64_t steps = 0;
   for (auto _ : state) {
     track.Step();
     ++steps;
   }
-  long allocations = g_allocations.load() - before;
+  long allocations = ::tv::testing::HeapAllocations() - before;
   state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(steps));
   state.counters["colliders"] = track.physics.colliderCount();
 }

@@ -4,6 +4,7 @@
 //   FullFrame        build, submit, swap and glFinish: what a frame costs on this machine's GL
 // Counters: draw calls, instances and heap allocations per frame (after warm-up).
 #include <GLES3/gl3.h>
+#include "tests/support/alloc_counter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -27,14 +28,6 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #pragma GCC diagnostic ignored "-Wrestrict"
 
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -129,10 +122,10 @@ void BuildFrame(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     scene.Advance();
-    long before = gAllocations;
+    long before = ::tv::testing::HeapAllocations();
     state.ResumeTiming();
     builder.Build(scene.world, 480, 800, packet);
-    allocations += gAllocations - before;
+    allocations += ::tv::testing::HeapAllocations() - before;
   }
   Report(state, allocations, packet, int(packet.batches.size()) + 1);
 }
@@ -153,11 +146,11 @@ void BuildAndSubmit(benchmark::State& state) {
     state.PauseTiming();
     scene.Advance();
     glFinish();  // the previous frame's rasterising is not this frame's submit cost
-    long before = gAllocations;
+    long before = ::tv::testing::HeapAllocations();
     state.ResumeTiming();
     builder.Build(scene.world, 480, 800, packet);
     gl.Draw(packet, nullptr);
-    allocations += gAllocations - before;
+    allocations += ::tv::testing::HeapAllocations() - before;
   }
   Report(state, allocations, packet, gl.drawCalls());
 }

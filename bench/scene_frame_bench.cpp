@@ -1,8 +1,8 @@
 // One frame of the scene layer under a run-sized load: 2,000 objects, 500 components with a frame
 // hook, 20 repeating timers and 10 tasks. Reports the frame cost and heap allocations per frame.
 #include <benchmark/benchmark.h>
+#include "tests/support/alloc_counter.h"
 
-#include "alloc_counter.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -54,14 +54,14 @@ void BM_SceneFrame(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) world.StartTask(Pulse(pulses));
   for (int i = 0; i < 120; ++i) world.Step(1 / 60.f);  // settle: first frames, list growth
 
-  long long before = bench::Allocations();
+  long long before = ::tv::testing::HeapAllocations();
   long long frames = 0;
   for (auto _ : state) {
     world.Step(1 / 60.f);
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
+      static_cast<double>(::tv::testing::HeapAllocations() - before) / static_cast<double>(frames);
   state.counters["objects"] = static_cast<double>(world.objectCount());
   benchmark::DoNotOptimize(pulses);
 }

@@ -5,6 +5,8 @@
 //            sizes into a fresh atlas, the work done at load when the language is chosen.
 #include <benchmark/benchmark.h>
 
+#include "tests/support/alloc_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -18,20 +20,6 @@
 #include "platform/ui/layout_group.h"
 #include "platform/ui/ui_system.h"
 
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-// The counting allocator below replaces the global one; GCC mistakes the pairing once inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -88,14 +76,14 @@ void UiFrame(benchmark::State& state) {
     ui->Build(1080, 1920);
   }
   long frames = 0;
-  const long before = g_allocs.load();
+  const long before = ::tv::testing::HeapAllocations();
   for (auto _ : state) {
     ui->HandleInput(input, 1080, 1920, 1 / 60.f);
     const DrawList& list = ui->Build(1080, 1920);
     benchmark::DoNotOptimize(list.vertices.data());
     ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(g_allocs.load() - before) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] = static_cast<double>(::tv::testing::HeapAllocations() - before) / static_cast<double>(frames);
   state.counters["batches"] = static_cast<double>(ui->drawList().batches.size());
   state.counters["vertices"] = static_cast<double>(ui->drawList().vertices.size());
 }

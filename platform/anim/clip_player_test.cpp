@@ -1,4 +1,5 @@
 #include "platform/anim/animation.h"
+#include "tests/support/alloc_counter.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
@@ -8,14 +9,6 @@
 #include <cstdlib>
 #include <new>
 
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tv {
 namespace {
@@ -172,11 +165,11 @@ TEST_F(ClipPlayerTest, PlayingAllocatesNothingPerFrame) {
   anim->State("Rise");  // clips are bound when first named; the frames after that allocate nothing
   anim->Play("Slide");
   Frames(0.1f);
-  const long before = g_allocations.load();
+  const long before = ::tv::testing::HeapAllocations();
   Frames(3.f);
   anim->CrossFade("Rise", 0.2f);
   Frames(1.f);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(::tv::testing::HeapAllocations() - before, 0);
 }
 
 }  // namespace

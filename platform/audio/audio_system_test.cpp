@@ -1,4 +1,5 @@
 #include "platform/audio/audio_system.h"
+#include "tests/support/alloc_counter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +8,6 @@
 #include <cstdlib>
 #include <new>
 
-// Counts heap allocations so the frame path can be shown to make none.
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tv {
 namespace {
@@ -117,13 +109,13 @@ TEST(AudioSystem, PlayStopAndUpdateAllocateNothing) {
   AudioSystem a;
   const SoundClipId clip = a.AddClip("tone", Tone(0.2f));
   a.Play(clip);  // warm up
-  const long before = g_allocations.load();
+  const long before = ::tv::testing::HeapAllocations();
   for (int frame = 0; frame < 600; ++frame) {
     const VoiceId v = a.Play(clip, {.pitch = 0.75f + 0.01f * (frame % 20)});
     if (frame % 3 == 0) a.Stop(v);
     a.Update(1.f / 60.f);
   }
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(::tv::testing::HeapAllocations() - before, 0);
 }
 
 // OpenAL's loopback device mixes into memory: the real backend, heard by the test.

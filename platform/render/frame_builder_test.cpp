@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "tests/support/alloc_counter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -14,15 +15,6 @@
 #include "platform/scene/random.h"
 #include "platform/scene/world.h"
 
-// Counts heap allocations so a test can show the steady frame makes none.
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tv {
 namespace {
@@ -88,13 +80,13 @@ TEST(FrameBuilder, SteadyFramesDoNotAllocate) {
     scene.world.Step(1 / 60.f);
     builder.Build(scene.world, 480, 800, packet);
   }
-  long before = gAllocations;
+  long before = ::tv::testing::HeapAllocations();
   for (int i = 0; i < 60; ++i) {
     scene.objects[size_t(i)]->transform().SetLocalPosition({0, float(i), 0});
     scene.world.Step(1 / 60.f);
     builder.Build(scene.world, 480, 800, packet);
   }
-  EXPECT_EQ(gAllocations - before, 0);
+  EXPECT_EQ(::tv::testing::HeapAllocations() - before, 0);
   EXPECT_GT(sparks->aliveCount(), 0);
 }
 
