@@ -1,0 +1,125 @@
+// Whole headless runs from launch: tap to play, swipes through the first-run guide, and the score of a
+// run after the guide. Each row runs the real program to a moment and reads its dump.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "core/core_start.h"
+#include "core/modules.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Game time from launch: the logo and the loading scene take the first seconds; the menu is up by 8 s.
+constexpr const char* kGuideScript =
+    "8.0 tap\n"
+    "12.0 swipe left\n"
+    "13.0 swipe right\n"
+    "14.0 swipe up\n"
+    "15.5 swipe down\n"
+    "17.0 swipe right\n";
+
+class RunScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tollvane-run-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "script.txt") << kGuideScript;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // A fresh copy of the profile for each run, so every row starts from the same launch.
+  json RunTo(double seconds) {
+    const fs::path data = dir / "data-run";
+    fs::remove_all(data);
+    if (fs::exists(dir / "profile")) fs::copy(dir / "profile", data, fs::copy_options::recursive);
+    const std::string out = (dir / "out.json").string();
+    const std::string cmd = std::string(TOLLVANE_BIN) + " --headless --data-dir " + data.string() +
+                            " --seconds " + std::to_string(seconds) + " --input " + (dir / "script.txt").string() +
+                            " --dump " + out + " >/dev/null 2>" + (dir / "err.txt").string();
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "exit " << raw;
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return json::parse(ss.str(), nullptr, false);
+  }
+
+  static const json* Component(const json& dump, const std::string& objectName, const std::string& type) {
+    for (const json& o : dump["objects"]) {
+      const std::string path = o["path"];
+      if (path.size() >= objectName.size() && path.compare(path.size() - objectName.size(), objectName.size(), objectName) == 0 &&
+          o["components"].contains(type))
+        return &o["components"][type];
+    }
+    return nullptr;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(RunScenario, TheFirstRunIsTheGuideStepByStep) {
+  struct Row {
+    double at;
+    int lane;
+    int stepGuide;
+    const char* statusHero;
+  } rows[] = {
+      {11.5, 0, 0, "run"},   // play has begun: the guide asks for a left swipe
+      {12.6, -1, 1, "run"},  // left: one lane over, next the right swipe
+      {13.6, 0, 2, "run"},   // right: back in the middle
+      {14.2, 0, 3, "jump"},  // up: in the air
+      {16.0, 0, 4, "run"},   // down: rolled; the hoverboard step comes with the boards
+      {18.0, 1, 4, "run"},   // after the guide's swipes the runner still steers
+  };
+  double speedBefore = 0, speedFirst = -1;
+  for (const Row& r : rows) {
+    json dump = RunTo(r.at);
+    ASSERT_FALSE(dump.is_discarded()) << r.at;
+    const json& m = dump["modules"];
+    EXPECT_EQ(m["statusGame"], "play") << r.at;
+    EXPECT_EQ(m["gameGuide"], "YES") << r.at;
+    EXPECT_EQ(m["stepGuide"], r.stepGuide) << r.at;
+    EXPECT_EQ(m["scorePlayer"], 0) << "the guide scores nothing, at " << r.at;
+    const json* hero = Component(dump, "/Hero001", "HeroController");
+    ASSERT_NE(hero, nullptr) << r.at;
+    EXPECT_EQ((*hero)["numberLaneOld"], r.lane) << r.at;
+    EXPECT_EQ((*hero)["statusHero"], r.statusHero) << r.at;
+    const double speed = m["speedGame"];
+    EXPECT_GE(speed, speedBefore) << "the run never slows down, at " << r.at;
+    if (speedFirst < 0) speedFirst = speed;
+    speedBefore = speed;
+  }
+  EXPECT_GT(speedBefore, speedFirst) << "the run speeds up";
+}
+
+TEST_F(RunScenario, AfterTheGuideTheScoreGrowsWithTheDistance) {
+  // A profile that has been through the guide, written by the game's own writer.
+  game::StartCore((dir / "profile").string());
+  game::Modules.LoadDataSave();  // binds the profile's scrambling key
+  game::Modules.gameGuide = "NO";
+  game::Modules.SaveGameGuide();
+  game::StopCore();
+
+  double scoreBefore = 0;
+  for (double at : {14.0, 20.0, 26.0}) {
+    json dump = RunTo(at);
+    ASSERT_FALSE(dump.is_discarded()) << at;
+    const json& m = dump["modules"];
+    EXPECT_EQ(m["statusGame"], "play") << at;
+    EXPECT_EQ(m["gameGuide"], "NO") << at;
+    const double score = m["scorePlayer"];
+    EXPECT_GT(score, scoreBefore + 50) << at;
+    scoreBefore = score;
+  }
+}
+
+}  // namespace
