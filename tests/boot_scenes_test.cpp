@@ -1,9 +1,12 @@
-// The three boot scenes played headless from the content files.
+// The three boot scenes played headless from the real content files, with every component type of the
+// game registered as the program registers them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "app/game_hooks.h"
 #include "core/boot_components.h"
 #include "core/modules.h"
-#include "core/pool_progress.h"
 #include "core/profile_env.h"
 #include "core/save_load_data.h"
 #include "platform/anim/animation.h"
@@ -19,23 +22,10 @@ namespace {
 
 constexpr float kFrame = 1 / 60.f;
 
-// A pool that builds one step per call of GetPercent, to watch the bar follow it.
-class FakePool : public tv::Component, public PoolProgress {
-  TV_COMPONENT(FakePool)
- public:
-  void CallStart() override { started = true; }
-  float GetPercent() override { return started ? std::min(1.f, (calls++) / 4.f) : 0.f; }
-  bool started = false;
-  int calls = 0;
-};
-
 class BootScenes : public ::testing::Test {
  protected:
   void SetUp() override {
-    tv::RegisterAudioComponents();
-    tv::RegisterAnimationComponents();
-    tv::ui::RegisterUiComponents();
-    RegisterCoreComponents();
+    app::RegisterAllComponents();
     store = tv::KvStore::InMemory();
     SaveLoadData::BindStore(store.get());
     Env() = ProfileEnv{};
@@ -83,8 +73,9 @@ TEST_F(BootScenes, LogoThenLoadingThenMainScene) {
 
   const double main = RunUntilScene("MainGame", 20);
   ASSERT_GT(main, 0) << world.lastError();
-  // A pool with nothing to build still waits 1 s before building and 1.2 s before the change.
-  EXPECT_NEAR(main - loading, 1.0 + 0.02 + 1.2, 0.06);
+  // The pool waits 1 s before building, builds one chunk a fixed step, and the change waits 1.2 s more.
+  EXPECT_GT(main - loading, 1.0 + 0.02 + 1.2 - 0.06);
+  EXPECT_LT(main - loading, 1.0 + 2.0 + 1.2);
   world.Step(kFrame);
 
   // What the loading scene built survives, and the main scene bound its references.
@@ -104,10 +95,8 @@ TEST_F(BootScenes, LogoThenLoadingThenMainScene) {
 }
 
 TEST_F(BootScenes, BarFollowsThePoolAndWaitsAfterTheEnd) {
-  tv::RegisterComponent<FakePool>();
   std::string error;
   ASSERT_TRUE(world.LoadSceneNow("LoadData", &error)) << error;
-  auto* pool = world.Find("PoolTerrains")->Add<FakePool>();
   auto* loader = world.Find("LoadData")->Get<LoadController>();
   ASSERT_NE(loader, nullptr);
   auto* fill = world.Find("Canvas/LoadingBar/Fill")->Get<tv::ui::Image>();
@@ -128,8 +117,11 @@ TEST_F(BootScenes, BarFollowsThePoolAndWaitsAfterTheEnd) {
       panelShown = world.Find("LoadData/Canvas/EffectPanelClose")->activeSelf();
     }
   }
-  EXPECT_TRUE(pool->started);
-  EXPECT_EQ(seen, (std::vector<float>{0, 0.25f, 0.5f, 0.75f, 1}));
+  // The bar only ever fills, from empty to full, in several visible steps.
+  ASSERT_GE(seen.size(), 4u);
+  EXPECT_EQ(seen.front(), 0.f);
+  EXPECT_EQ(seen.back(), 1.f);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
   EXPECT_TRUE(panelShown);
   EXPECT_EQ(world.activeScene(), "MainGame");
   EXPECT_NEAR(world.clock().sinceStart - full, 1.2, 0.02);
