@@ -12,6 +12,7 @@
 #include <new>
 
 #include "core/modules.h"
+#include "tests/support/alloc_counter.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
 #include "platform/scene/world.h"
@@ -19,17 +20,6 @@
 #include "world/register_world.h"
 #include "world/terrain_controller.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -93,14 +83,14 @@ void BM_TerrainFrame(benchmark::State& state) {
   game::Modules.speedGame = 1.2f;
   // Warm up past a few recycles so every reused buffer has its size.
   for (int i = 0; i < 600; ++i) world.Step(1 / 60.f);
-  const long before = g_allocations.load();
+  const long before = ::tv::testing::HeapAllocations();
   long frames = 0;
   for (auto _ : state) {
     world.Step(1 / 60.f);
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames ? frames : 1));
+      benchmark::Counter(static_cast<double>(::tv::testing::HeapAllocations() - before) / static_cast<double>(frames ? frames : 1));
   state.counters["shown"] = static_cast<double>(terrain->listShowTerrain.size());
 }
 BENCHMARK(BM_TerrainFrame)->Arg(0)->Arg(1)->ArgName("physics")->Unit(benchmark::kMicrosecond);

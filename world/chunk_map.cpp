@@ -1,12 +1,12 @@
 #include "world/chunk_map.h"
 
+#include "platform/scene/text_file.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/scene/world.h"
 #include "world/terrain_information.h"
@@ -395,15 +395,6 @@ tv::SceneObject* CompileChunk(tv::World& world, std::string_view text, const std
   return root;
 }
 
-bool ReadTextFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
-  return true;
-}
-
 bool CompileChunkFolder(tv::World& world, const std::string& folder, std::vector<tv::SceneObject*>& out,
                         std::string* error) {
   namespace fs = std::filesystem;
@@ -419,7 +410,7 @@ bool CompileChunkFolder(tv::World& world, const std::string& folder, std::vector
   for (const fs::path& p : files) {
     std::string text;
     const std::string file = p.generic_string();
-    if (!ReadTextFile(file, text)) {
+    if (!tv::ReadTextFile(file, text)) {
       if (error) *error = file + ":1: cannot read the file";
       return false;
     }

@@ -54,7 +54,5 @@ bool CompileChunkFolder(tv::World& world, const std::string& folder, std::vector
 bool ParseSceneSequence(std::string_view text, const std::string& file, const std::vector<std::string>& knownCodes,
                         std::vector<std::string>& codes, std::string* error);
 
-// Reads a whole file; false when it cannot be read.
-bool ReadTextFile(const std::string& path, std::string& text);
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #include "world/create_pool_terrains.h"
+#include "platform/scene/text_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,7 +49,7 @@ bool CreatePoolTerrains::LoadContent(std::string* error) {
   for (const std::string& scene : listSceneTerrain) {
     const std::string file = dir + "/" + folderScenes + "/" + scene + ".txt";
     std::string text;
-    if (!ReadTextFile(file, text)) {
+    if (!tv::ReadTextFile(file, text)) {
       if (error) *error = file + ":1: cannot read the scene sequence";
       return false;
     }
