@@ -5,6 +5,7 @@
 #include "mainscreen/page_main_game.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "runner/hero_controller.h"
 
 namespace game {
 namespace {
@@ -13,6 +14,8 @@ class TouchArea : public ::testing::Test {
  protected:
   void SetUp() override {
     Modules = ModulesState{};
+    Modules.codeHeroUse = "test";
+    world.CreateTemplate("Herotest")->Add<HeroController>()->idHero = "test";
     page = world.CreateObject("MainCamera")->Add<PageMainGame>();
   }
   void TearDown() override { Modules = ModulesState{}; }
