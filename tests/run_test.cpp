@@ -36,6 +36,16 @@ class RunScenario : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
+  void WriteScript(const std::string& text) { std::ofstream(dir / "script.txt") << text; }
+  void SeedProfileAfterGuide() {
+    // A profile that has been through the guide, written by the game's own writer.
+    game::StartCore((dir / "profile").string());
+    game::Modules.LoadDataSave();  // binds the profile's scrambling key
+    game::Modules.gameGuide = "NO";
+    game::Modules.SaveGameGuide();
+    game::StopCore();
+  }
+
   // A fresh copy of the profile for each run, so every row starts from the same launch.
   json RunTo(double seconds) {
     const fs::path data = dir / "data-run";
@@ -102,13 +112,7 @@ TEST_F(RunScenario, TheFirstRunIsTheGuideStepByStep) {
 }
 
 TEST_F(RunScenario, AfterTheGuideTheScoreGrowsWithTheDistance) {
-  // A profile that has been through the guide, written by the game's own writer.
-  game::StartCore((dir / "profile").string());
-  game::Modules.LoadDataSave();  // binds the profile's scrambling key
-  game::Modules.gameGuide = "NO";
-  game::Modules.SaveGameGuide();
-  game::StopCore();
-
+  SeedProfileAfterGuide();
   double scoreBefore = 0;
   for (double at : {14.0, 20.0, 26.0}) {
     json dump = RunTo(at);
@@ -119,6 +123,28 @@ TEST_F(RunScenario, AfterTheGuideTheScoreGrowsWithTheDistance) {
     const double score = m["scorePlayer"];
     EXPECT_GT(score, scoreBefore + 50) << at;
     scoreBefore = score;
+  }
+}
+
+TEST_F(RunScenario, RunningOffTheTrackEndsTheRunAndTheMenuComesBack) {
+  SeedProfileAfterGuide();
+  WriteScript("8.0 tap\n20.0 swipe left\n20.5 swipe left\n21.0 swipe left\n21.5 swipe left\n26.0 tap\n");
+  struct Row {
+    double at;
+    const char* status;
+  } rows[] = {
+      {21.9, "over"},   // past x = -10: the run is over
+      {24.5, "menu"},   // no result screen in this build: back to the menu
+      {31.0, "play"},   // and a tap plays again
+  };
+  for (const Row& r : rows) {
+    json dump = RunTo(r.at);
+    ASSERT_FALSE(dump.is_discarded()) << r.at;
+    EXPECT_EQ(dump["modules"]["statusGame"], r.status) << r.at;
+    if (std::string(r.status) == "menu") {
+      EXPECT_GT(dump["modules"]["totalScore"].get<double>(), 100) << "the run's score is the new best";
+      EXPECT_TRUE(dump["store"].contains("SaveScore"));
+    }
   }
 }
 
