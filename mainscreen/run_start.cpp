@@ -21,9 +21,10 @@ void Show(const tv::ObjectRef& ref, bool on) {
 void PageMainGame::ClickPlayGame(bool playAudio) {
   if (playAudio) Modules.PlayAudioClipFree(Modules.audioTapPlay, false);
   Modules.PlayAudioClipFree(Modules.audioPoStart, false);
-  if (auto* animator = object().Get<tv::Animator>()) {
+  auto* animator = object().Get<tv::Animator>();
+  if (animator && tv::FindAnimatorController(animator->controller)) {
     animator->SetEnabled(true);
-    animator->SetTrigger("TriPlay");
+    animator->SetTrigger("TriPlay");  // its events hide the police car and start the run
   } else {
     StartMainGame();  // no camera animation in this scene: start at once
   }
@@ -81,7 +82,7 @@ void PageMainGame::StepStartAnimation(float dt) {
   if (tv::SceneObject* pause = buttonPause.get())
     if (tv::Component* status = FindComponentNamed(pause, "ButtonStatus"))
       status->CallMethod(Modules.startViewOnline ? "Disable" : "Enable");
-  if (tv::Component* buys = FindComponentNamed(&object(), "CreateButtonItemBuys")) buys->CallMethod("CallStart");
+  if (HasMethod(&object(), "CreateButtonItemBuys")) object().SendMessage("CreateButtonItemBuys");
   SetupCharacterPlay();
   if (HasMethod(&object(), "CheckAvatarEnemy")) Invoke("CheckAvatarEnemy", 1);
   Show(Modules.panelMissions, false);
