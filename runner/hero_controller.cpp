@@ -14,9 +14,18 @@ bool GuideRunning() { return Modules.gameGuide == "YES"; }
 
 void HeroController::VisitFields(tv::FieldVisitor& visitor) {
   TV_FOR_EACH(TV_FIELD_VISIT, idHero, codeBody, costHero, noteHero, iconSale, listObjectHide, modelIdelStun,
-              modelIdelWin, modelIdelLose, aniHero, aniRunNormal, aniLeftNormal, aniRightNormal, aniFallNormal,
-              aniJumpNormal, aniJumpPower, aniDownNormal, aniSideLeft, aniSideRight, aniIdleMenu, aniActionMenu,
-              aniOhNoMenu, numSpeedAni, numSpeedAct, mesAniRunNow, typeAniRun, pointCheckRay, pointShowHero,
+              modelIdelWin, modelIdelLose, aniHero, aniRunNormal, aniRunMagnet, aniRunSkis, aniRunSkisMagnet,
+              aniRunRocket, aniRunRocketMagnet, aniRunJumper, aniRunCable, aniRunCableMagnet, aniRunBonus,
+              aniJumpPower, aniJumpMagnetPower, aniJumpSkisPower, aniJumpSkisMagnetPower, aniJumpNormal,
+              aniJumpMagnet, aniJumpSkis, aniJumpSkisMagnet, aniDownNormal, aniDownMagnet, aniDownSkis,
+              aniDownSkisMagnet, aniLeftNormal, aniRightNormal, aniLeftMagnet, aniRightMagnet, aniLeftRocket,
+              aniRightRocket, aniLeftRocketMagnet, aniRightRocketMagnet, aniLeftCable, aniRightCable,
+              aniLeftCableMagnet, aniRightCableMagnet, aniLeftSkis, aniRightSkis, aniLeftSkisMagnet,
+              aniRightSkisMagnet, aniLeftSkisWall, aniRightSkisWall, aniLeftSkisWallMagnet, aniRightSkisWallMagnet)
+  TV_FOR_EACH(TV_FIELD_VISIT, aniFallNormal, aniFallMagnet, aniFallSkis, aniFallSkisMagnet, aniFallRocket,
+              aniFallJumper, aniFallCable, aniDieFront, aniDieBack, aniDieBackScene, aniDieCatch, aniMoveUp,
+              aniMoveDown, aniDriver, aniIdleMenu, aniActionMenu, aniOhNoMenu, aniSideLeft, aniSideRight,
+              aniCallSkis, numSpeedAni, numSpeedAct, mesAniRunNow, typeAniRun, pointCheckRay, pointShowHero,
               moveLeftRight, speedMoveLeftRight, speedMoveBack, jumpNormalHeight, speedJumpNormal,
               jumpPowerHeight, speedJumpPower, jumpRocketHeight, speedJumpRocket, jumpJumperHeight,
               speedJumpJumper, jumpCableHeight, speedJumpCable, jumpBonusHeight, speedJumpBonus, balloonHeight,

@@ -11,7 +11,7 @@
 // lane change or bump-back is pending is remembered in `addMoreMove` and replayed when the runner is
 // free (AutoControlLast). Power-up modes are flags of the game state; they pick the jump's height,
 // speed and hang time. Menu copies (`onlyShowMenu` > 0) have no rigid body and run none of this.
-// Clip choice for the normal running style lives in hero_anim.cpp.
+// Clip choice (hero_anim.cpp) covers the normal running style; the power-ups' styles come with them.
 //
 // Does not: decide obstacle hits or deaths (only the bottom and side contacts a run needs to stand and
 // stay on its lanes), start power-ups, or move the pursuer and the camera beyond resetting the
@@ -46,11 +46,25 @@ class HeroController : public tv::Component {
   std::vector<tv::ObjectRef> listObjectHide;
   tv::ObjectRef modelIdelStun, modelIdelWin, modelIdelLose;
 
-  // --- clips (the normal running style; the other styles' clips come with the power-ups) ---
+  // --- clips by running style and action (names in content/anim); lists hold alternatives ---
   tv::ObjectRef aniHero;  // the object carrying the ClipPlayer
-  std::string aniRunNormal, aniLeftNormal, aniRightNormal, aniFallNormal;
-  std::vector<std::string> aniJumpNormal, aniJumpPower, aniDownNormal;
-  std::string aniSideLeft, aniSideRight, aniIdleMenu, aniActionMenu, aniOhNoMenu;
+  std::string aniRunNormal, aniRunMagnet, aniRunSkis, aniRunSkisMagnet, aniRunRocket, aniRunRocketMagnet,
+      aniRunJumper, aniRunCable, aniRunCableMagnet, aniRunBonus;
+  std::vector<std::string> aniJumpPower, aniJumpMagnetPower, aniJumpSkisPower, aniJumpSkisMagnetPower,
+      aniJumpNormal, aniJumpMagnet, aniJumpSkis, aniJumpSkisMagnet;
+  std::vector<std::string> aniDownNormal, aniDownMagnet, aniDownSkis, aniDownSkisMagnet;
+  std::string aniLeftNormal, aniRightNormal, aniLeftMagnet, aniRightMagnet, aniLeftRocket, aniRightRocket,
+      aniLeftRocketMagnet, aniRightRocketMagnet;
+  std::vector<std::string> aniLeftCable, aniRightCable, aniLeftCableMagnet, aniRightCableMagnet;
+  std::string aniLeftSkis, aniRightSkis, aniLeftSkisMagnet, aniRightSkisMagnet;
+  std::string aniLeftSkisWall, aniRightSkisWall, aniLeftSkisWallMagnet, aniRightSkisWallMagnet;
+  std::string aniFallNormal, aniFallMagnet, aniFallSkis, aniFallSkisMagnet, aniFallRocket, aniFallJumper,
+      aniFallCable;
+  std::string aniDieFront, aniDieBack, aniDieBackScene, aniDieCatch;
+  std::string aniMoveUp, aniMoveDown, aniDriver;
+  std::string aniIdleMenu, aniActionMenu, aniOhNoMenu;
+  std::string aniSideLeft, aniSideRight;
+  std::string aniCallSkis;
   float numSpeedAni = 3;
   float numSpeedAct = 2;
   TypeAniRun mesAniRunNow = TypeAniRun::runNormal;
