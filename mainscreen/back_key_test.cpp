@@ -7,6 +7,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
 #include "platform/scene/world.h"
+#include "platform/ui/graphics.h"
 #include "runner/hero_controller.h"
 
 namespace game {
@@ -99,6 +100,22 @@ TEST_F(MainScreenFrame, ATapInTheMenuStartsTheRunOnce) {
   tv::Input::Get().QueueTap(now);  // a tap in play is only a tap
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_EQ(Modules.statusGame, StatusGame::play);
+}
+
+TEST_F(MainScreenFrame, TheMenuCountersCountInEveryTwoSecondsOnlyInTheMenu) {
+  tv::SceneObject* keys = world.CreateObject("textKey");
+  auto* text = keys->Add<tv::ui::Text>();
+  page->textKey = keys;
+  Modules.totalKey = 12;
+  for (int i = 0; i < 150; ++i) Frame();  // the first check at 2 s, the text 0.3 s later
+  EXPECT_EQ(text->text, "12");
+  Modules.statusGame = StatusGame::play;
+  Modules.totalKey = 3;
+  for (int i = 0; i < 150; ++i) Frame();
+  EXPECT_EQ(text->text, "12");  // a run does not touch the menu's counters
+  Modules.statusGame = StatusGame::menu;
+  for (int i = 0; i < 150; ++i) Frame();
+  EXPECT_EQ(text->text, "3");   // keys spent: counted down as well
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/modules.h"
 #include "mainscreen/run_continue.h"
 #include "mainscreen/run_record.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
 namespace game {
@@ -77,6 +78,37 @@ TEST_F(RunRecord, TheFirstRunBonusIsGivenOnce) {
   EXPECT_EQ(Modules.bonusFirst, 1);
   ShowBonusFirst();  // the board is unlocked already: not listed twice
   EXPECT_EQ(std::count(Modules.listSkisUnlock.begin(), Modules.listSkisUnlock.end(), "002"), 1);
+}
+
+// An item-buy button as the run's panel builds it: only its item code matters to the lock.
+class ButtonItemBuy : public tv::Component {
+  TV_COMPONENT(ButtonItemBuy)
+ public:
+  std::string codeItem;
+  FIELDS(codeItem)
+};
+
+TEST_F(RunRecord, TheHeadStartLockShowsOnTheHeadStartButtonOnly) {
+  tv::SceneObject* contain = world.CreateObject("containButtonBuy");
+  Modules.containButtonBuy = contain;
+  tv::SceneObject* locks[2];
+  const char* codes[] = {"headStart", "scoreBooster"};
+  for (int i = 0; i < 2; ++i) {
+    tv::SceneObject* button = world.CreateObject(codes[i], contain);
+    button->Add<ButtonItemBuy>()->codeItem = codes[i];
+    locks[i] = world.CreateObject("IconLock", button);
+    world.CreateObject("Chain", locks[i])->SetActive(false);
+  }
+  struct Step {
+    bool allow;
+    bool headStartLocked;
+  } steps[] = {{false, true}, {false, true}, {true, false}, {false, true}};
+  for (const Step& st : steps) {
+    SetAllowHoverbike(st.allow);
+    EXPECT_EQ(Modules.allowUseHoverbike, st.allow);
+    EXPECT_EQ(locks[0]->children()[0]->activeSelf(), st.headStartLocked);
+    EXPECT_FALSE(locks[1]->children()[0]->activeSelf());  // the booster's lock is not this one's business
+  }
 }
 
 TEST_F(RunRecord, SensitivityShortensOrLengthensTheSwipe) {
