@@ -41,6 +41,10 @@ void PageMainGame::OnCreate() {
   UpdateValueSensitivity();
 }
 
+void PageMainGame::OnDestroy() {
+  if (g_main == this) g_main = nullptr;
+}
+
 void PageMainGame::OnFirstFrame() {
   InvokeRepeating("EffectAddSkisKeys", 2, 2);
   ResetGame();

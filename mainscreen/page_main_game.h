@@ -64,6 +64,7 @@ class PageMainGame : public tv::Component {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnFrame(float dt) override;
+  void OnDestroy() override;
 
   // --- run lifecycle (run_reset.cpp, run_start.cpp) ---
   void ResetGame();
