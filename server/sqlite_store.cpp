@@ -12,6 +12,9 @@
 namespace tv::server {
 namespace {
 
+// Each board reads its rows from its own index alone (the shown name and avatar are in it), so a read
+// costs the same with a million players as with a thousand. Files made with the earlier narrower
+// indexes get these on their first start.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS players (
   id_user TEXT PRIMARY KEY,
@@ -25,9 +28,12 @@ CREATE TABLE IF NOT EXISTS players (
   fail INTEGER NOT NULL,
   win_reached INTEGER NOT NULL
 ) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS players_world ON players (score DESC, reached, id_user);
-CREATE INDEX IF NOT EXISTS players_country ON players (country, score DESC, reached, id_user);
-CREATE INDEX IF NOT EXISTS players_wins ON players (win DESC, win_reached, id_user);
+DROP INDEX IF EXISTS players_world;
+DROP INDEX IF EXISTS players_country;
+DROP INDEX IF EXISTS players_wins;
+CREATE INDEX IF NOT EXISTS players_world_rows ON players (score DESC, reached, id_user, name, avatar);
+CREATE INDEX IF NOT EXISTS players_country_rows ON players (country, score DESC, reached, id_user, name, avatar);
+CREATE INDEX IF NOT EXISTS players_wins_rows ON players (win DESC, win_reached, id_user, name, avatar);
 )sql";
 
 // Every SET expression reads the row as it was, so "reached" compares against the old score.
@@ -50,6 +56,11 @@ constexpr const char* kReadCountry =
     "SELECT name, avatar, score FROM players WHERE country = ?2 ORDER BY score DESC, reached, id_user LIMIT ?1";
 constexpr const char* kReadWins =
     "SELECT name, avatar, win FROM players ORDER BY win DESC, win_reached, id_user LIMIT ?1";
+
+// Past this many pages in the log (16 MB of 4 KB pages) the checkpointer has the writer start it over
+// once that is cheap; past the cap (1 GB) at any cost.
+constexpr int kLogFramesBeforeRestart = 4096;
+constexpr int kLogFramesCap = 262144;
 
 class SqliteStore final : public Store {
  public:
@@ -77,10 +88,10 @@ class SqliteStore final : public Store {
       return Fail(error, "cannot open " + path);
     }
     sqlite3_busy_timeout(db_, 2000);  // another server process on the same file
-    // FULL: a "Done" survives a power cut, not just a crash; one fsync per batch keeps it cheap.
     // A commit is written to the log before "Done" goes out, so it survives a crash of this process; the
     // log is synced to disk by the checkpoints, which run on their own thread so that their fsync never
-    // holds up the loop that answers players. A power cut can lose at most the last moments of posts.
+    // holds up the loop that answers players. A power cut can lose at most the last moments of posts,
+    // and never leaves a damaged file.
     if (!Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0;"
               "PRAGMA cache_size = -131072; PRAGMA mmap_size = 268435456;",
               error) ||
@@ -99,11 +110,17 @@ class SqliteStore final : public Store {
       return Fail(error, "cannot open " + path + " for checkpoints");
     }
     sqlite3_busy_timeout(checkpoints, 2000);
+    // A connection that has read nothing yet has not opened the log, and its checkpoints do nothing.
+    if (sqlite3_exec(checkpoints, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_close(checkpoints);
+      return Fail(error, "cannot read " + path + " for checkpoints");
+    }
     checkpointer_ = std::thread([this, checkpoints] { Checkpoints(checkpoints); });
     return true;
   }
 
   bool Save(std::span<const protocol::ScorePost> posts, int64_t reachedAt, std::string& error) override {
+    std::lock_guard writing(writeMutex_);
     if (!Step(begin_, error)) return false;
     for (const auto& post : posts) {
       sqlite3_reset(upsert_);
@@ -149,16 +166,29 @@ class SqliteStore final : public Store {
   }
 
  private:
+  // Copies the log into the database file off the answering loop, and keeps the log short. A passive
+  // checkpoint never waits for the writer, but under steady posting it never catches up either, and a log
+  // that is never reused grows without end (every page read then searches all of it). So once the log is
+  // long, a few passes shrink the part not yet copied, and the last pass runs between two transactions of
+  // the writer: when it has copied everything, the writer's next transaction starts the log over.
   void Checkpoints(sqlite3* db) {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-      wake_.wait_for(lock, std::chrono::milliseconds(250));
+      wake_.wait_for(lock, std::chrono::milliseconds(100));
       lock.unlock();
-      // A passive checkpoint never waits for the writer, but under steady posting it never catches up
-      // either; a restart once it nearly has keeps the log file bounded and reused from its start.
-      int logFrames = 0, copied = 0;
-      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
-      if (logFrames > 4096) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+      for (int pass = 0; pass < 8; ++pass) {
+        int logFrames = 0;
+        const auto started = std::chrono::steady_clock::now();
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, nullptr);
+        if (logFrames <= kLogFramesBeforeRestart) break;
+        // A quick pass means little was written meanwhile, so the last one holds the writer only briefly.
+        // Under posting the disk cannot keep up with, passes stay slow; past the cap the writer waits once.
+        if (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(8) || logFrames > kLogFramesCap) {
+          std::lock_guard writing(writeMutex_);
+          sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+          break;
+        }
+      }
       lock.lock();
     }
     sqlite3_close(db);
@@ -195,6 +225,7 @@ class SqliteStore final : public Store {
   sqlite3* db_ = nullptr;
   std::thread checkpointer_;
   std::mutex mutex_;
+  std::mutex writeMutex_;  // held by each transaction of Save, and by the checkpoint that ends a log
   std::condition_variable wake_;
   bool stopping_ = false;
   sqlite3_stmt* upsert_ = nullptr;
