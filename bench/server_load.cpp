@@ -4,6 +4,10 @@
 // stored players, with the server's board cache off so every read goes to the index.
 //
 //   build/bench/bench/server_load [--benchmark_filter=...]     TV_BENCH_SECONDS=5 by default
+//
+// With TV_BENCH_PORT set, the same posts and world board reads go to a server already listening on that
+// loopback port instead (another implementation, for comparison); TV_BENCH_PIDS lists its processes,
+// comma-separated, for the per-core figure. Board reads then see the players the posts left.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -141,12 +145,18 @@ void Drive(int port, Load load, int connections, double seconds, unsigned seed, 
   ::close(epoll);
 }
 
-void RunLoad(benchmark::State& state, int port, int serverPid, Load load) {
+double CpuSeconds(const std::vector<int>& pids) {
+  double total = 0;
+  for (int pid : pids) total += CpuSeconds(pid);
+  return total;
+}
+
+void RunLoad(benchmark::State& state, int port, const std::vector<int>& serverPids, Load load) {
   for (auto _ : state) {
     const double seconds = Seconds();
     std::vector<Result> results(kThreads);
     std::vector<std::thread> threads;
-    const double cpuBefore = CpuSeconds(serverPid);
+    const double cpuBefore = CpuSeconds(serverPids);
     const auto start = Clock::now();
     for (int t = 0; t < kThreads; ++t) {
       threads.emplace_back(Drive, port, load, kClients / kThreads, seconds, 17u + static_cast<unsigned>(t),
@@ -154,7 +164,7 @@ void RunLoad(benchmark::State& state, int port, int serverPid, Load load) {
     }
     for (auto& thread : threads) thread.join();
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    const double cpu = CpuSeconds(serverPid) - cpuBefore;
+    const double cpu = CpuSeconds(serverPids) - cpuBefore;
     std::vector<double> all;
     size_t failures = 0;
     for (auto& r : results) {
@@ -202,7 +212,7 @@ void Register(const std::string& kind, MakeDatabase make) {
   benchmark::RegisterBenchmark((kind + "/posts").c_str(), [make](benchmark::State& state) {
     ServerProcess server(make("posts"));
     if (!server.ok()) return state.SkipWithError(server.failure().c_str());
-    RunLoad(state, server.port(), server.pid(), Load::posts);
+    RunLoad(state, server.port(), {server.pid()}, Load::posts);
   })->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
   for (int players : {1000, 1000000}) {
     benchmark::RegisterBenchmark((kind + "/board_reads/players:" + std::to_string(players)).c_str(),
@@ -211,8 +221,21 @@ void Register(const std::string& kind, MakeDatabase make) {
       if (!Fill(database, players)) return state.SkipWithError("could not fill the store");
       ServerProcess server(database, {"--board-cache", "0"});
       if (!server.ok()) return state.SkipWithError(server.failure().c_str());
-      RunLoad(state, server.port(), server.pid(), Load::boards);
+      RunLoad(state, server.port(), {server.pid()}, Load::boards);
     })->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+  }
+}
+
+void RegisterExternal(int port, const std::string& pidList) {
+  std::vector<int> pids;
+  std::istringstream list(pidList);
+  for (std::string pid; std::getline(list, pid, ',');) {
+    if (!pid.empty()) pids.push_back(std::atoi(pid.c_str()));
+  }
+  for (Load load : {Load::posts, Load::boards}) {
+    benchmark::RegisterBenchmark(load == Load::posts ? "external/posts" : "external/board_reads",
+                                 [port, pids, load](benchmark::State& state) { RunLoad(state, port, pids, load); })
+        ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
   }
 }
 
@@ -220,6 +243,13 @@ void Register(const std::string& kind, MakeDatabase make) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  if (const char* port = std::getenv("TV_BENCH_PORT"); port && *port) {
+    const char* pids = std::getenv("TV_BENCH_PIDS");
+    RegisterExternal(std::atoi(port), pids ? pids : "");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+  }
   TempDir dir;
   Register("sqlite", [&](const std::string& name) { return "sqlite:" + dir.path() + "/" + name + ".db"; });
   PostgresCluster cluster(true);
