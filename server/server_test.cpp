@@ -1,9 +1,16 @@
-// The server's parts without a network: merging a batch, the offers file, rate limits.
+// The server's parts without a network: merging a batch, the SQLite log, the offers file, rate limits.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "server/offers.h"
 #include "server/rate_limit.h"
 #include "server/store.h"
+#include "server/test_support.h"
 
 namespace tv::server {
 namespace {
@@ -24,6 +31,28 @@ TEST(MergePosts, LeavesWhatSequentialSavesWould) {
   EXPECT_EQ(merged[0].lose, 3);
   EXPECT_EQ(merged[0].fail, 2);
   EXPECT_EQ(merged[1].idUser, "b");
+}
+
+// Posts reach the database file itself while the server runs, not only its log: a log that is never
+// copied back grows without end and slows every read.
+TEST(SqliteStore, CopiesItsLogIntoTheFileWhileRunning) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/scores.db";
+  std::string error;
+  auto store = OpenSqliteStore(path, error);
+  ASSERT_TRUE(store) << error;
+  std::vector<protocol::ScorePost> posts;
+  for (int i = 0; i < 20000; ++i) posts.push_back({"d" + std::to_string(i), "Runner", "Null", i, "DE", 0, 0, 0});
+  ASSERT_TRUE(store->Save(posts, 1, error)) << error;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::filesystem::file_size(path) < 512 * 1024 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_GE(std::filesystem::file_size(path), 512u * 1024) << "the log was not copied into the file";
+  std::vector<StoredRow> rows;
+  ASSERT_TRUE(store->Read(Board::world, "", 3, rows, error)) << error;
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].value, 19999);
 }
 
 TEST(Offers, RotateOnePerUtcDay) {
