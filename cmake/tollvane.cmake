@@ -3,7 +3,9 @@
 add_library(tv_warnings INTERFACE)
 target_compile_options(tv_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror
-  -Wno-missing-field-initializers)
+  -Wno-missing-field-initializers
+  # GCC 12 at -O2 and above reports std::string appends as overlapping copies (GCC bug 105329).
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 
 find_package(GTest QUIET)
 find_package(nlohmann_json CONFIG REQUIRED)
