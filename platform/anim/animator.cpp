@@ -218,12 +218,7 @@ void Animator::Step(float dt) {
   }
   stateTime_ += dt;
   mixer_.Advance(dt);
-  const ObjectRef self = object().ref();
-  for (const ClipMixer::Event& e : mixer_.TakeEvents()) {
-    SceneObject* target = e.target.get();
-    if (!target || !self || !IsActiveAndEnabled()) break;  // an event hid or destroyed us
-    target->SendMessage(*e.call);
-  }
+  mixer_.SendEvents(*this);
 }
 
 void Animator::OnEnable() {

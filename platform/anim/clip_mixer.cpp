@@ -241,4 +241,13 @@ void ClipMixer::Advance(float dt) {
   }
 }
 
+void ClipMixer::SendEvents(Component& owner) const {
+  const ObjectRef self = owner.object().ref();
+  for (const Event& e : TakeEvents()) {
+    SceneObject* target = e.target.get();
+    if (!target || !self || !owner.IsActiveAndEnabled()) break;  // an event hid or destroyed the owner
+    target->SendMessage(*e.call);
+  }
+}
+
 }  // namespace tv

@@ -25,6 +25,8 @@
 
 namespace tv {
 
+class Component;
+
 class SceneObject;
 
 struct ClipState {
@@ -74,6 +76,8 @@ class ClipMixer {
   };
   // Events that came due in the last Advance, in time order; cleared by the next Advance.
   std::span<const Event> TakeEvents() const { return {events_.data(), eventCount_}; }
+  // Sends this frame's events on behalf of `owner`, stopping as soon as one hides or destroys it.
+  void SendEvents(Component& owner) const;
 
  private:
   enum class Target : std::uint8_t { Position, Euler, Scale, Custom };

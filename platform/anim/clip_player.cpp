@@ -44,12 +44,7 @@ float ClipPlayer::Length(std::string_view name) {
 
 void ClipPlayer::Step(float dt) {
   mixer_.Advance(dt);
-  const ObjectRef self = object().ref();
-  for (const ClipMixer::Event& e : mixer_.TakeEvents()) {
-    SceneObject* target = e.target.get();
-    if (!target || !self || !IsActiveAndEnabled()) break;  // an event hid or destroyed us
-    target->SendMessage(*e.call);
-  }
+  mixer_.SendEvents(*this);
 }
 
 void ClipPlayer::OnEnable() {

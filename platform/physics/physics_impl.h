@@ -125,8 +125,17 @@ struct PhysicsWorld::Impl {
   float lastDt = 0.02f;
 
   // physics_world.cpp
-  int NewColliderSlot();
-  int NewBodySlot();
+  // A free slot of `slots`, reusing one from `freeList` first.
+  template <class T>
+  static int NewSlot(std::vector<T>& slots, std::vector<int>& freeList) {
+    if (!freeList.empty()) {
+      int s = freeList.back();
+      freeList.pop_back();
+      return s;
+    }
+    slots.emplace_back();
+    return static_cast<int>(slots.size() - 1);
+  }
   int FindBodyFor(const Collider& c) const;
   void PlaceCollider(int slot);            // into Bullet, if its shape is valid
   void UnplaceCollider(int slot);          // out of Bullet

@@ -133,16 +133,6 @@ int PhysicsWorld::bodyCount() const { return impl_->liveBodies; }
 
 // --- colliders ----------------------------------------------------------------------------------
 
-int PhysicsWorld::Impl::NewColliderSlot() {
-  if (!freeColliders.empty()) {
-    int s = freeColliders.back();
-    freeColliders.pop_back();
-    return s;
-  }
-  colliders.emplace_back();
-  return static_cast<int>(colliders.size() - 1);
-}
-
 int PhysicsWorld::Impl::FindBodyFor(const Collider& c) const {
   for (const SceneObject* o = &c.object(); o; o = o->parent())
     if (auto* rb = o->Get<Rigidbody>()) return rb->slot_;  // the nearest body decides, in the world or not
@@ -152,7 +142,7 @@ int PhysicsWorld::Impl::FindBodyFor(const Collider& c) const {
 void PhysicsWorld::AddCollider(Collider& c) {
   Impl& m = *impl_;
   if (c.slot_ >= 0) return;
-  int s = m.NewColliderSlot();
+  int s = Impl::NewSlot(m.colliders, m.freeColliders);
   ColliderEntry& e = m.colliders[static_cast<size_t>(s)];
   e.collider = &c;
   e.used = true;
@@ -315,20 +305,10 @@ void PhysicsWorld::Impl::RefreshCollider(int slot) {
 
 // --- bodies -------------------------------------------------------------------------------------
 
-int PhysicsWorld::Impl::NewBodySlot() {
-  if (!freeBodies.empty()) {
-    int s = freeBodies.back();
-    freeBodies.pop_back();
-    return s;
-  }
-  bodies.emplace_back();
-  return static_cast<int>(bodies.size() - 1);
-}
-
 void PhysicsWorld::AddBody(Rigidbody& r) {
   Impl& m = *impl_;
   if (r.slot_ >= 0) return;
-  int s = m.NewBodySlot();
+  int s = Impl::NewSlot(m.bodies, m.freeBodies);
   BodyEntry& b = m.bodies[static_cast<size_t>(s)];
   b.body = &r;
   b.used = true;
