@@ -296,13 +296,7 @@ int World::RunFixedSteps() {
     clock_.fixedAccumulator -= step;
     clock_.inFixedStep = true;
     RunFirstFrames();
-    ++iterating_;
-    auto& list = lists_[kListFixed];
-    size_t n = list.size();
-    for (size_t i = 0; i < n; ++i)
-      if (Component* c = list[i]) c->OnFixedStep();
-    --iterating_;
-    CompactLists();
+    RunList(kListFixed, [](Component* c) { c->OnFixedStep(); });
     for (auto& s : systems_) s->FixedStep(clock_.fixedDelta);
     CompactLists();
     clock_.inFixedStep = false;
@@ -312,27 +306,28 @@ int World::RunFixedSteps() {
   return steps;
 }
 
-void World::RunFrame() {
-  RunFirstFrames();
+template <class Hook>
+void World::RunList(int list, Hook hook) {
+  // Components enabled during the pass are appended and wait for the next one; disabled ones leave a
+  // hole that is compacted afterwards, so the order stays the order of enabling.
   ++iterating_;
-  auto& list = lists_[kListFrame];
-  size_t n = list.size();
-  float dt = clock_.delta;
+  auto& l = lists_[list];
+  const size_t n = l.size();
   for (size_t i = 0; i < n; ++i)
-    if (Component* c = list[i]) c->OnFrame(dt);
+    if (Component* c = l[i]) hook(c);
   --iterating_;
   CompactLists();
 }
 
+void World::RunFrame() {
+  RunFirstFrames();
+  const float dt = clock_.delta;
+  RunList(kListFrame, [dt](Component* c) { c->OnFrame(dt); });
+}
+
 void World::RunAfterFrame() {
-  ++iterating_;
-  auto& list = lists_[kListAfter];
-  size_t n = list.size();
-  float dt = clock_.delta;
-  for (size_t i = 0; i < n; ++i)
-    if (Component* c = list[i]) c->OnAfterFrame(dt);
-  --iterating_;
-  CompactLists();
+  const float dt = clock_.delta;
+  RunList(kListAfter, [dt](Component* c) { c->OnAfterFrame(dt); });
   for (auto& s : systems_) s->AfterFrame(clock_.delta, clock_.unscaledDelta);
 }
 

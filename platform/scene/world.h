@@ -160,6 +160,8 @@ class World {
   void Register(Component* c);
   void Unregister(Component* c);
   void CompactLists();
+  template <class Hook>
+  void RunList(int list, Hook hook);
   void RunFirstFrames();
   void DestroyNow(SceneObject* o);
   void DestroyTree(SceneObject* o);
