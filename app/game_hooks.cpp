@@ -32,6 +32,7 @@
 #if TV_HAVE_CORE
 #include "core/boot_components.h"
 #include "core/core_start.h"
+#include "core/local_clock.h"
 #endif
 #if TV_HAVE_RUNNER
 #include "runner/run_physics.h"
@@ -111,6 +112,13 @@ void StartGame(const Options& o, tv::World& world) {
   world.AddSystem(tv::MakeAudioStepSystem());  // after animation: sounds an event started play this frame
 #endif
 #if TV_HAVE_CORE
+  // A headless run reads a calendar that starts at a fixed date and advances with game time, so two
+  // runs with the same seed and script write the same dump; --date sets that start for any run.
+  if (o.date[0] != 0 || o.headless) {
+    game::LocalDateTime start{2026, 1, 1, 9, 0, 0};
+    if (o.date[0] != 0) start = {o.date[0], o.date[1], o.date[2], o.date[3], o.date[4], 0};
+    game::SetPinnedLocalClock(start, [] { return tv::World::Current()->clock().unscaledSinceStart; });
+  }
   game::StartCore(o.dataDir, o.language);
 #endif
 #if TV_HAVE_ONLINE
@@ -148,6 +156,9 @@ void LayOutInterface(int w, int h) {
 }
 
 void StopGame() {
+#if TV_HAVE_CORE
+  game::SetLocalClock(nullptr);
+#endif
 #if TV_HAVE_UI
   g_ui = nullptr;
 #endif

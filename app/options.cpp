@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -24,7 +25,9 @@ const char* UsageText() {
          "  --screenshot FILE write a PNG of the frame at game time --at S (default: the last frame)\n"
          "  --language CODE   EN RU FR DE ES PT SA JP KR CN VN, for this launch\n"
          "  --server URL      base address of the game's web service\n"
-         "  --content DIR     the game's content folder (default: found next to the program)\n";
+         "  --content DIR     the game's content folder (default: found next to the program)\n"
+         "  --date YYYY-MM-DD[THH:MM]  the calendar the game reads (headless default 2026-01-01T09:00,\n"
+         "                    advancing with game time, so two runs give the same dump)\n";
 }
 
 namespace {
@@ -43,6 +46,21 @@ bool ToLong(std::string_view s, long long& out) {
   errno = 0;
   out = std::strtoll(str.c_str(), &end, 10);
   return !str.empty() && *end == '\0' && errno == 0;
+}
+
+// "2026-03-14" or "2026-03-14T18:30".
+bool ParseDate(const std::string& s, int out[5]) {
+  int y, mo, d, h = 0, mi = 0;
+  char tail = 0;
+  int n = std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d%c", &y, &mo, &d, &h, &mi, &tail);
+  if (!(n == 3 && s.size() == 10) && !(n == 5 && s.size() == 16)) return false;
+  static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1970 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] || h > 23 || mi > 59 || h < 0 || mi < 0)
+    return false;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (mo == 2 && d == 29 && !leap) return false;
+  out[0] = y, out[1] = mo, out[2] = d, out[3] = h, out[4] = mi;
+  return true;
 }
 
 bool IsLanguage(std::string_view code) {
@@ -108,6 +126,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
       if (!value(o.dumpFile)) return fail("--dump needs a file");
     } else if (a == "--screenshot") {
       if (!value(o.screenshotFile)) return fail("--screenshot needs a PNG file");
+    } else if (a == "--date") {
+      if (!value(v) || !ParseDate(v, o.date)) return fail("--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM");
     } else if (a == "--content") {
       if (!value(o.contentDir)) return fail("--content needs a folder");
     } else {

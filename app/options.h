@@ -23,6 +23,9 @@ struct Options {
   std::string screenshotFile;
   std::optional<double> screenshotAt;
   std::string contentDir;
+  // Calendar of the run: {year, month, day, hour, minute}; all 0 = the machine's clock (headless runs
+  // default to a fixed date so they repeat).
+  int date[5] = {0, 0, 0, 0, 0};
   int fps = 60;
   bool help = false;
 };

@@ -25,6 +25,10 @@ TEST(Options, ReadsTheHeadlessCommandLine) {
   EXPECT_EQ(o.seed, 7u);
   EXPECT_EQ(o.language, "JP");
   EXPECT_DOUBLE_EQ(*o.screenshotAt, 2.5);
+  ASSERT_TRUE(Parse({"--date", "2028-02-29T18:30"}, o, err)) << err;
+  EXPECT_EQ(o.date[0], 2028);
+  EXPECT_EQ(o.date[2], 29);
+  EXPECT_EQ(o.date[4], 30);
 }
 
 TEST(Options, RejectsBadArguments) {
@@ -41,6 +45,9 @@ TEST(Options, RejectsBadArguments) {
       {{"--server", "ftp://x"}, "--server needs an http:// or https:// address"},
       {{"--at", "3"}, "--at goes with --screenshot"},
       {{"--bogus"}, "unknown argument '--bogus'"},
+      {{"--date", "2026-02-30"}, "--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM"},
+      {{"--date", "2026-1-5"}, "--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM"},
+      {{"--date", "2026-01-05T25:00"}, "--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM"},
   };
   for (auto& c : cases) {
     Options o;

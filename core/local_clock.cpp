@@ -24,7 +24,45 @@ std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
   return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
+// The civil date of a day count from 1970-01-01 (the inverse of DaysFromCivil).
+void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2));
+}
+
+LocalDateTime g_pinnedStart;
+double (*g_pinnedElapsed)() = nullptr;
+
+LocalDateTime PinnedNow() {
+  const double e = g_pinnedElapsed ? g_pinnedElapsed() : 0.0;
+  return LocalDateTime::FromSeconds(g_pinnedStart.ToSeconds() + static_cast<std::int64_t>(e));
+}
+
 }  // namespace
+
+LocalDateTime LocalDateTime::FromSeconds(std::int64_t seconds) {
+  std::int64_t days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+  std::int64_t rest = seconds - days * 86400;
+  LocalDateTime t;
+  CivilFromDays(days, t.year, t.month, t.day);
+  t.hour = static_cast<int>(rest / 3600);
+  t.minute = static_cast<int>(rest % 3600 / 60);
+  t.second = static_cast<int>(rest % 60);
+  return t;
+}
+
+void SetPinnedLocalClock(LocalDateTime start, double (*elapsed)()) {
+  g_pinnedStart = start;
+  g_pinnedElapsed = elapsed;
+  g_clock = PinnedNow;
+}
 
 std::int64_t LocalDateTime::ToSeconds() const {
   // Out-of-range months (a hand-edited profile) are clamped rather than trusted.

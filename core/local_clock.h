@@ -12,7 +12,13 @@ struct LocalDateTime {
   // Seconds since 1 January 1970 of these calendar fields (no time zone applied),
   // for differences between two date-times.
   std::int64_t ToSeconds() const;
+  // The inverse of ToSeconds.
+  static LocalDateTime FromSeconds(std::int64_t seconds);
 };
+
+// A calendar that starts at `start` and advances with `elapsed()` seconds (headless runs and
+// --date: a run that repeats must not read the machine's clock).
+void SetPinnedLocalClock(LocalDateTime start, double (*elapsed)());
 
 using LocalClockFn = LocalDateTime (*)();
 // nullptr restores the machine's clock.

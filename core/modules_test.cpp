@@ -61,3 +61,21 @@ TEST(Modules, FreshRecordDefaults) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// The pinned calendar of headless runs counts on the round trip across month, year and leap-day ends.
+TEST(LocalClock, SecondsRoundTripAcrossCalendarEdges) {
+  const LocalDateTime cases[] = {
+      {1970, 1, 1, 0, 0, 0}, {2026, 1, 1, 9, 0, 0}, {2028, 2, 29, 23, 59, 59},
+      {2026, 12, 31, 23, 59, 59}, {2100, 3, 1, 0, 0, 1},
+  };
+  for (const LocalDateTime& t : cases) EXPECT_EQ(LocalDateTime::FromSeconds(t.ToSeconds()), t) << t.year << "-" << t.month;
+  // One second after the last second of a year is the new year.
+  EXPECT_EQ(LocalDateTime::FromSeconds(LocalDateTime{2026, 12, 31, 23, 59, 59}.ToSeconds() + 1),
+            (LocalDateTime{2027, 1, 1, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace game

@@ -41,10 +41,11 @@ class Cli : public ::testing::Test {
     return ss.str();
   }
 
-  Result Run(const std::string& args) {
+  Result Run(const std::string& args) { return RunWithData((dir / "data").string(), args); }
+
+  Result RunWithData(const std::string& dataDir, const std::string& args) {
     std::string errFile = (dir / "stderr.txt").string();
-    std::string cmd = std::string(TOLLVANE_BIN) + " --data-dir " + (dir / "data").string() + " " + args +
-                      " 2>" + errFile + " >/dev/null";
+    std::string cmd = std::string(TOLLVANE_BIN) + " --data-dir " + dataDir + " " + args + " 2>" + errFile + " >/dev/null";
     int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(errFile)};
   }
@@ -64,6 +65,25 @@ TEST_F(Cli, TwoHeadlessRunsWithTheSameSeedAndScriptDumpTheSameBytes) {
   auto j = nlohmann::json::parse(da);
   EXPECT_EQ(j["frame"], 240);
   for (const char* key : {"time", "modules", "objects", "store"}) EXPECT_TRUE(j.contains(key)) << key;
+}
+
+TEST_F(Cli, TheWholeGameRepeatsFromAFreshProfile) {
+  // Logo, loading, the menu and a run: two fresh installations, the same seed and script.
+  std::string script = Write("run.txt", "8.0 tap\n10.0 swipe left\n11.0 swipe up\n12.0 swipe right\n");
+  std::string dumps[2];
+  for (int i = 0; i < 2; ++i) {
+    std::string out = (dir / ("game" + std::to_string(i) + ".json")).string();
+    std::string data = (dir / ("profile" + std::to_string(i))).string();
+    // Installations differ by their random device id, which keys the profile's scrambled copies.
+    fs::create_directories(data);
+    std::ofstream(fs::path(data) / "device-id") << "Tollvane0Test0Device0Id000000001";
+    ASSERT_EQ(RunWithData(data, "--headless --seconds 14 --seed 3 --input " + script + " --dump " + out).status, 0);
+    dumps[i] = Read(out);
+  }
+  ASSERT_FALSE(dumps[0].empty());
+  EXPECT_TRUE(dumps[0] == dumps[1]) << "the two dumps differ";
+  auto j = nlohmann::json::parse(dumps[0]);
+  EXPECT_EQ(j["store"]["SaveOldDay"], "1;1;2026") << "headless runs read the pinned calendar";
 }
 
 TEST_F(Cli, BadInputStopsWithAReasonAndAnExitCode) {
