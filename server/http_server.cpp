@@ -71,6 +71,11 @@ std::string_view Trim(std::string_view text) {
 
 uint64_t Tag(uint32_t slot, uint32_t generation) { return (static_cast<uint64_t>(generation) << 32) | slot; }
 
+// Watched descriptors are tagged from the top down, below the listening socket's tag; a connection's
+// generation never gets that high.
+constexpr uint64_t kListenTag = UINT64_MAX;
+constexpr uint64_t kWatchTagBase = UINT64_MAX - 1024;
+
 }  // namespace
 
 struct HttpServer::Connection {
@@ -86,6 +91,8 @@ struct HttpServer::Connection {
   bool keepAlive = true;        // of the request being answered
   bool watchingWrite = false;
   bool continueSent = false;
+  bool flushQueued = false;     // listed in toFlush_ for the end of the turn
+  bool peerDone = false;        // the client shut its side: nothing more to read
   double lastActivity = 0;
   double requestStart = 0;      // when the first byte of the pending request came
 };
@@ -165,9 +172,17 @@ bool HttpServer::Listen(std::string_view hostPort, std::string& error) {
   epollFd_ = epoll_create1(EPOLL_CLOEXEC);
   epoll_event event{};
   event.events = EPOLLIN;
-  event.data.u64 = UINT64_MAX;
+  event.data.u64 = kListenTag;
   epoll_ctl(epollFd_, EPOLL_CTL_ADD, listenFd_, &event);
   return true;
+}
+
+void HttpServer::Watch(int fd, std::function<void()> onReadable) {
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.u64 = kWatchTagBase + watched_.size();
+  watched_.push_back(std::move(onReadable));
+  epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &event);
 }
 
 std::string HttpServer::Address() const { return address_; }
@@ -178,10 +193,15 @@ void HttpServer::Run(const std::atomic<bool>& stop, const Handler& handler, cons
   double lastSweep = Now();
   while (!stop.load()) {
     const int count = epoll_wait(epollFd_, events.data(), static_cast<int>(events.size()), 200);
+    inTurn_ = true;
     for (int i = 0; i < count; ++i) {
       const uint64_t tag = events[static_cast<size_t>(i)].data.u64;
-      if (tag == UINT64_MAX) {
+      if (tag == kListenTag) {
         Accept();
+        continue;
+      }
+      if (tag >= kWatchTagBase) {
+        watched_[tag - kWatchTagBase]();
         continue;
       }
       const auto slot = static_cast<uint32_t>(tag & 0xFFFFFFFFu);
@@ -203,8 +223,22 @@ void HttpServer::Run(const std::atomic<bool>& stop, const Handler& handler, cons
       SweepTimeouts(now);
       lastSweep = now;
     }
+    inTurn_ = false;
+    FlushQueued();
   }
   handler_ = nullptr;
+}
+
+void HttpServer::FlushQueued() {
+  // A connection that closed meanwhile, or whose slot a newer one took, is skipped by its generation.
+  for (size_t i = 0; i < toFlush_.size(); ++i) {
+    const ConnectionId id = toFlush_[i];
+    Connection& c = connections_[id.slot];
+    if (c.generation != id.generation || c.fd < 0) continue;
+    c.flushQueued = false;
+    Flush(id.slot);
+  }
+  toFlush_.clear();
 }
 
 void HttpServer::Accept() {
@@ -256,11 +290,21 @@ void HttpServer::OnReadable(uint32_t slot) {
   Connection& c = connections_[slot];
   char buffer[16 * 1024];
   const ssize_t got = ::recv(c.fd, buffer, sizeof buffer, 0);
+  if (got == 0 && !c.peerDone) {
+    // The client has sent all it will (it may still read): answer what it asked, then close.
+    c.peerDone = true;
+    epoll_event event{};
+    event.events = c.watchingWrite ? EPOLLOUT : 0u;
+    event.data.u64 = Tag(slot, c.generation);
+    epoll_ctl(epollFd_, EPOLL_CTL_MOD, c.fd, &event);
+    if (!c.waiting) CloseAfterWrite(slot);
+    return;
+  }
   if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
     Close(slot);
     return;
   }
-  if (got < 0) return;
+  if (got < 0 || c.closeAfterWrite) return;  // a refusal is on its way out: nothing more is read
   const double now = Now();
   if (c.in.empty()) c.requestStart = now;
   c.lastActivity = now;
@@ -398,7 +442,30 @@ void HttpServer::Respond(ConnectionId id, const HttpResponse& response) {
   if (c.generation != id.generation || c.fd < 0 || !c.waiting) return;
   c.waiting = false;
   Send(id.slot, response, !c.keepAlive);
-  if (connections_[id.slot].fd >= 0 && connections_[id.slot].generation == id.generation) ProcessInput(id.slot);
+  if (connections_[id.slot].fd < 0 || connections_[id.slot].generation != id.generation) return;
+  ProcessInput(id.slot);
+  Connection& after = connections_[id.slot];
+  if (after.fd >= 0 && after.generation == id.generation && after.peerDone && !after.waiting) {
+    CloseAfterWrite(id.slot);
+  }
+}
+
+void HttpServer::CloseAfterWrite(uint32_t slot) {
+  Connection& c = connections_[slot];
+  if (c.closeAfterWrite) return;
+  c.closeAfterWrite = true;
+  c.waiting = false;
+  FlushNowOrAtTurnEnd(slot);
+}
+
+void HttpServer::FlushNowOrAtTurnEnd(uint32_t slot) {
+  Connection& c = connections_[slot];
+  if (!inTurn_) {
+    Flush(slot);
+  } else if (!c.flushQueued) {
+    c.flushQueued = true;
+    toFlush_.push_back({slot, c.generation});
+  }
 }
 
 void HttpServer::Send(uint32_t slot, const HttpResponse& response, bool close) {
@@ -413,7 +480,7 @@ void HttpServer::Send(uint32_t slot, const HttpResponse& response, bool close) {
     c.closeAfterWrite = true;
     c.waiting = false;
   }
-  Flush(slot);
+  FlushNowOrAtTurnEnd(slot);
 }
 
 void HttpServer::Flush(uint32_t slot) {
@@ -441,7 +508,7 @@ void HttpServer::Flush(uint32_t slot) {
   const bool wantWrite = !c.out.empty();
   if (wantWrite != c.watchingWrite) {
     epoll_event event{};
-    event.events = EPOLLIN | (wantWrite ? EPOLLOUT : 0u);
+    event.events = (c.peerDone ? 0u : EPOLLIN) | (wantWrite ? EPOLLOUT : 0u);
     event.data.u64 = Tag(slot, c.generation);
     epoll_ctl(epollFd_, EPOLL_CTL_MOD, c.fd, &event);
     c.watchingWrite = wantWrite;

@@ -4,12 +4,16 @@
 // Usage:
 //   HttpServer server(limits);
 //   server.Listen("127.0.0.1:8080", error);
+//   server.Watch(wakeFd, [&] { /* another thread has answers: server.Respond(c, ...) */ });
 //   server.Run(stop, [&](const HttpRequest& r, ConnectionId c) -> std::optional<HttpResponse> {...},
-//              [&] { /* end of a loop turn: commit, then server.Respond(c, ...) */ });
+//              [&] { /* end of a loop turn: hand over the turn's work */ });
+//
+// Answers made during a loop turn are sent together at its end, one write per connection.
 //
 // Does not:
 //   - speak TLS, chunked bodies or HTTP/2 (a chunked request is refused with 411);
-//   - run handlers on other threads: everything happens on the thread that calls Run;
+//   - run handlers on other threads: everything happens on the thread that calls Run (other threads
+//     wake it through a watched descriptor);
 //   - keep a response for a connection that closed meanwhile (Respond drops it).
 #pragma once
 
@@ -70,7 +74,11 @@ class HttpServer {
   // Serves until `stop` turns true; `turnEnd` runs after each batch of events (and at least once a
   // second). A handler that returns nullopt must Respond later.
   void Run(const std::atomic<bool>& stop, const Handler& handler, const TurnEnd& turnEnd);
+  // Answers a request its handler left open; outside Run the answer is written at once.
   void Respond(ConnectionId id, const HttpResponse& response);
+  // Calls `onReadable` on the loop whenever `fd` (an eventfd, a pipe) is readable; the callback must
+  // drain it. The descriptor stays the caller's.
+  void Watch(int fd, std::function<void()> onReadable);
 
  private:
   struct Connection;
@@ -80,6 +88,9 @@ class HttpServer {
   void ProcessInput(uint32_t slot);
   void Send(uint32_t slot, const HttpResponse& response, bool close);
   void Flush(uint32_t slot);
+  void FlushNowOrAtTurnEnd(uint32_t slot);
+  void FlushQueued();
+  void CloseAfterWrite(uint32_t slot);
   void Close(uint32_t slot);
   void SweepTimeouts(double now);
 
@@ -91,6 +102,9 @@ class HttpServer {
   std::vector<uint32_t> freeSlots_;
   int openConnections_ = 0;
   const Handler* handler_ = nullptr;
+  bool inTurn_ = false;                // answers wait for the end of the turn
+  std::vector<ConnectionId> toFlush_;  // connections with answers of this turn
+  std::vector<std::function<void()>> watched_;
 };
 
 }  // namespace tv::server

@@ -108,11 +108,12 @@ int main(int argc, char** argv) {
   sigaction(SIGTERM, &action, nullptr);
 
   tv::server::Service service(*store, offers, settings);
+  service.Attach(server);
   std::printf("tollvane-server: serving on %s (%s)\n", server.Address().c_str(), database.c_str());
   std::fflush(stdout);
   server.Run(
       gStop, [&](const tv::server::HttpRequest& request, tv::server::ConnectionId id) { return service.Handle(request, id); },
-      [&] { service.CommitPosts(server); });
-  service.CommitPosts(server);  // nothing queued is dropped on the way out
+      [&] { service.EndTurn(); });
+  service.Finish();  // nothing queued is dropped on the way out
   return 0;
 }

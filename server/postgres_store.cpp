@@ -42,22 +42,31 @@ ON CONFLICT (id_user) DO UPDATE SET
   lose = LEAST(p.lose + excluded.lose, 2147483647),
   fail = LEAST(p.fail + excluded.fail, 2147483647),
   win_reached = CASE WHEN excluded.win > 0 THEN excluded.reached ELSE p.win_reached END
+WHERE excluded.score > p.score OR excluded.win > 0 OR excluded.lose > 0 OR excluded.fail > 0 OR
+  excluded.name <> p.name OR excluded.avatar <> p.avatar OR excluded.country <> p.country
 )sql";
 
 constexpr int kRowsPerStatement = 500;  // 9 parameters a row stays far below the protocol's 65535
 
 class PostgresStore final : public Store {
  public:
-  ~PostgresStore() override { PQfinish(db_); }
+  ~PostgresStore() override {
+    PQfinish(reader_);
+    PQfinish(db_);
+  }
 
+  // Saves and reads go over two connections, so a read never waits behind a batch being stored.
   bool Open(const std::string& url, std::string& error) {
     db_ = PQconnectdb(url.c_str());
     if (PQstatus(db_) != CONNECTION_OK) return Fail(error, PQerrorMessage(db_));
-    return Exec(kSchema, error) && PrepareAll(error);
+    if (!Exec(kSchema, error)) return false;
+    reader_ = PQconnectdb(url.c_str());
+    if (PQstatus(reader_) != CONNECTION_OK) return Fail(error, PQerrorMessage(reader_));
+    return PrepareReads(error);
   }
 
   bool Save(std::span<const protocol::ScorePost> posts, int64_t reachedAt, std::string& error) override {
-    if (!Ready(error)) return false;
+    if (!Ready(db_, error)) return false;
     const bool several = posts.size() > kRowsPerStatement;
     if (several && !Exec("BEGIN", error)) return false;
     const std::string reached = std::to_string(reachedAt);
@@ -105,12 +114,12 @@ class PostgresStore final : public Store {
 
   bool Read(Board board, std::string_view country, int limit, std::vector<StoredRow>& rows,
             std::string& error) override {
-    if (!Ready(error)) return false;
+    if (!Ready(reader_, error)) return false;
     const std::string limitText = std::to_string(limit);
     const std::string countryText(country);
     const char* params[2] = {limitText.c_str(), countryText.c_str()};
     const char* name = board == Board::world ? "world" : board == Board::country ? "country" : "wins";
-    PGresult* result = PQexecPrepared(db_, name, board == Board::country ? 2 : 1, params, nullptr, nullptr, 0);
+    PGresult* result = PQexecPrepared(reader_, name, board == Board::country ? 2 : 1, params, nullptr, nullptr, 0);
     rows.clear();
     const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
     if (ok) {
@@ -120,7 +129,7 @@ class PostgresStore final : public Store {
         rows.push_back({PQgetvalue(result, i, 0), PQgetvalue(result, i, 1), std::stoll(PQgetvalue(result, i, 2))});
       }
     } else {
-      Fail(error, PQerrorMessage(db_));
+      Fail(error, PQerrorMessage(reader_));
     }
     PQclear(result);
     return ok;
@@ -133,11 +142,11 @@ class PostgresStore final : public Store {
     return false;
   }
   // A dropped connection is reset once per request; the request fails if that does not help.
-  bool Ready(std::string& error) {
-    if (PQstatus(db_) == CONNECTION_OK) return true;
-    PQreset(db_);
-    if (PQstatus(db_) != CONNECTION_OK) return Fail(error, PQerrorMessage(db_));
-    return PrepareAll(error);
+  bool Ready(PGconn* db, std::string& error) {
+    if (PQstatus(db) == CONNECTION_OK) return true;
+    PQreset(db);
+    if (PQstatus(db) != CONNECTION_OK) return Fail(error, PQerrorMessage(db));
+    return db != reader_ || PrepareReads(error);
   }
   bool Exec(const char* sql, std::string& error) {
     PGresult* result = PQexec(db_, sql);
@@ -147,7 +156,7 @@ class PostgresStore final : public Store {
     PQclear(result);
     return ok;
   }
-  bool PrepareAll(std::string& error) {
+  bool PrepareReads(std::string& error) {
     struct Named {
       const char* name;
       const char* sql;
@@ -161,16 +170,17 @@ class PostgresStore final : public Store {
          2},
         {"wins", "SELECT name, avatar, win FROM players ORDER BY win DESC, win_reached, id_user LIMIT $1::int", 1}};
     for (const auto& statement : statements) {
-      PGresult* result = PQprepare(db_, statement.name, statement.sql, statement.params, nullptr);
+      PGresult* result = PQprepare(reader_, statement.name, statement.sql, statement.params, nullptr);
       const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
-      if (!ok) Fail(error, PQerrorMessage(db_));
+      if (!ok) Fail(error, PQerrorMessage(reader_));
       PQclear(result);
       if (!ok) return false;
     }
     return true;
   }
 
-  PGconn* db_ = nullptr;
+  PGconn* db_ = nullptr;      // Save
+  PGconn* reader_ = nullptr;  // Read
 };
 
 }  // namespace

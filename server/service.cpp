@@ -1,5 +1,8 @@
 #include "server/service.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -37,7 +40,25 @@ Service::Service(Store& store, const Offers& offers, ServiceSettings settings)
       settings_(std::move(settings)),
       addressLimit_(settings_.addressRate, settings_.addressBurst),
       deviceLimit_(settings_.devicePostRate, settings_.devicePostBurst),
-      icon_(DrawGameIcon()) {}
+      icon_(DrawGameIcon()) {
+  wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  writer_ = std::thread([this] { Write(); });
+}
+
+Service::~Service() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  work_.notify_one();
+  writer_.join();
+  if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+void Service::Attach(HttpServer& server) {
+  server_ = &server;
+  server.Watch(wakeFd_, [this] { AnswerStored(); });
+}
 
 double Service::Now() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -154,23 +175,91 @@ HttpResponse Service::ReadBoard(Board board, const p::Form& form) {
   return Text(200, std::move(body));
 }
 
-void Service::CommitPosts(HttpServer& server) {
-  while (!queue_.empty()) {
-    const size_t count = std::min(queue_.size(), settings_.maxBatch);
-    std::vector<p::ScorePost> posts;
-    posts.reserve(count);
-    for (size_t i = 0; i < count; ++i) posts.push_back(std::move(queue_[i].post));
-    const auto merged = MergePosts(posts);
+void Service::EndTurn() {
+  if (queue_.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (handed_.empty()) {
+      handed_.swap(queue_);
+    } else {
+      handed_.insert(handed_.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+      queue_.clear();
+    }
+  }
+  work_.notify_one();
+}
+
+// Takes everything handed over since the last commit (up to maxBatch) into one transaction; while it
+// commits, the loop goes on reading requests and gathering the next batch.
+void Service::Write() {
+  std::vector<Queued> batch;
+  std::vector<p::ScorePost> posts;
+  std::unique_lock lock(mutex_);
+  while (true) {
+    work_.wait(lock, [&] { return stopping_ || !handed_.empty(); });
+    if (handed_.empty()) return;  // stopping, and everything handed over is stored
+    batch.clear();
+    if (handed_.size() <= settings_.maxBatch) {
+      batch.swap(handed_);
+    } else {
+      const auto end = handed_.begin() + static_cast<long>(settings_.maxBatch);
+      batch.assign(std::make_move_iterator(handed_.begin()), std::make_move_iterator(end));
+      handed_.erase(handed_.begin(), end);
+    }
+    writing_ = true;
+    lock.unlock();
+
+    posts.clear();
+    Stored stored;
+    stored.ids.reserve(batch.size());
+    for (auto& queued : batch) {
+      posts.push_back(std::move(queued.post));
+      stored.ids.push_back(queued.id);
+    }
     std::string error;
-    const bool stored = store_.Save(merged, NextReached(), error);
-    if (!stored) std::fprintf(stderr, "tollvane-server: %zu posts not stored: %s\n", count, error.c_str());
-    boardCache_.clear();
-    const HttpResponse answer = stored ? Text(200, std::string(p::kAnswerDone)) : Text(503, "Error: not stored");
-    std::vector<Queued> done(std::make_move_iterator(queue_.begin()),
-                             std::make_move_iterator(queue_.begin() + static_cast<long>(count)));
-    queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(count));
-    // Respond may read the connection's next request, which can queue another post.
-    for (const auto& queued : done) server.Respond(queued.id, answer);
+    stored.ok = store_.Save(MergePosts(posts), NextReached(), error);
+    if (!stored.ok) std::fprintf(stderr, "tollvane-server: %zu posts not stored: %s\n", posts.size(), error.c_str());
+
+    lock.lock();
+    stored_.push_back(std::move(stored));
+    writing_ = false;
+    const uint64_t one = 1;
+    if (::write(wakeFd_, &one, sizeof one) < 0) {
+      // The counter is already non-zero (or about to overflow): the loop is woken either way.
+    }
+    idle_.notify_all();
+  }
+}
+
+void Service::AnswerStored() {
+  uint64_t count = 0;
+  if (::read(wakeFd_, &count, sizeof count) < 0) {
+    // Nothing was pending (Finish reads without waiting for a wake-up).
+  }
+  std::vector<Stored> done;
+  {
+    std::lock_guard lock(mutex_);
+    done.swap(stored_);
+  }
+  if (done.empty() || !server_) return;
+  boardCache_.clear();  // before any "Done": a player who was told so must see the post on the boards
+  const HttpResponse stored = Text(200, std::string(p::kAnswerDone));
+  const HttpResponse failed = Text(503, "Error: not stored");
+  // Respond may read the connection's next request, which can queue another post for the next turn.
+  for (const auto& batch : done) {
+    for (const auto& id : batch.ids) server_->Respond(id, batch.ok ? stored : failed);
+  }
+}
+
+void Service::Finish() {
+  while (true) {
+    EndTurn();
+    {
+      std::unique_lock lock(mutex_);
+      idle_.wait(lock, [&] { return handed_.empty() && !writing_; });
+    }
+    AnswerStored();
+    if (queue_.empty()) return;
   }
 }
 

@@ -3,12 +3,17 @@
 //
 // Usage:
 //   Service service(*store, offers, settings);
+//   service.Attach(server);
 //   server.Run(stop, [&](auto& request, auto id) { return service.Handle(request, id); },
-//              [&] { service.CommitPosts(server); });
+//              [&] { service.EndTurn(); });
+//   service.Finish();  // stores and answers what is left
 //
-// A post is checked, queued and answered "Done" only once the batch it is in has been committed; all
-// posts that arrive in one turn of the loop share one transaction. Board answers are kept for a second at
-// most, and never past this process's next commit.
+// A post is checked on the loop, queued, and handed at the end of the loop turn to a writer thread,
+// which stores all the posts it has been given since its last commit in one transaction and wakes the
+// loop; only then is the post answered "Done". Posts are stored in the order they arrived, so a device's
+// later post never lands before its earlier one. Board reads run on the loop, on the store's own read
+// connection; their answers are kept for a second at most, and never past the loop's learning of this
+// process's next commit.
 //
 // Does not:
 //   - store anything that failed a check (the answer names the bad field and nothing changes);
@@ -16,11 +21,14 @@
 //   - share rate-limit counts between processes.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "online/protocol.h"
@@ -48,17 +56,30 @@ struct ServiceSettings {
 class Service {
  public:
   Service(Store& store, const Offers& offers, ServiceSettings settings);
+  // Stops the writer once it has stored what it was handed.
+  ~Service();
+  Service(const Service&) = delete;
+  Service& operator=(const Service&) = delete;
 
+  // Answers go out through `server`, whose loop the writer wakes; call once, before Run.
+  void Attach(HttpServer& server);
   std::optional<HttpResponse> Handle(const HttpRequest& request, ConnectionId id);
-  // Commits the queued posts and answers them; call after each loop turn.
-  void CommitPosts(HttpServer& server);
-  size_t QueuedPosts() const { return queue_.size(); }
+  // Hands the posts of this loop turn to the writer; call after each turn.
+  void EndTurn();
+  // Waits until every post queued or handed over is stored and answered; call after Run has returned.
+  void Finish();
 
  private:
   struct Queued {
     ConnectionId id;
     protocol::ScorePost post;
   };
+  struct Stored {
+    std::vector<ConnectionId> ids;
+    bool ok = false;
+  };
+  void Write();         // the writer thread
+  void AnswerStored();  // on the loop
   std::optional<HttpResponse> Post(const protocol::Form& form, ConnectionId id);
   HttpResponse ReadBoard(Board board, const protocol::Form& form);
   double Now() const;
@@ -69,13 +90,26 @@ class Service {
   ServiceSettings settings_;
   RateLimit addressLimit_;
   RateLimit deviceLimit_;
-  std::vector<Queued> queue_;
+  std::vector<Queued> queue_;  // this turn's posts, on the loop
+
+  // Shared with the writer.
+  std::mutex mutex_;
+  std::condition_variable work_;  // the writer waits for posts
+  std::condition_variable idle_;  // Finish waits for the writer
+  std::vector<Queued> handed_;    // waiting for the writer, in arrival order
+  std::vector<Stored> stored_;    // committed (or failed), waiting to be answered
+  bool writing_ = false;
+  bool stopping_ = false;
+  int wakeFd_ = -1;  // an eventfd the writer bumps after each batch
+  HttpServer* server_ = nullptr;
+  std::thread writer_;
+
   struct CachedBoard {
     std::string body;
     double until = 0;
   };
   std::map<std::string, CachedBoard> boardCache_;
-  int64_t lastReached_ = 0;
+  int64_t lastReached_ = 0;  // the writer's
   std::string icon_;
 };
 

@@ -36,7 +36,9 @@ CREATE INDEX IF NOT EXISTS players_country_rows ON players (country, score DESC,
 CREATE INDEX IF NOT EXISTS players_wins_rows ON players (win DESC, win_reached, id_user, name, avatar);
 )sql";
 
-// Every SET expression reads the row as it was, so "reached" compares against the old score.
+// Every SET expression reads the row as it was, so "reached" compares against the old score. A post
+// that would leave the row as it is (no new best, no counters, the same name, avatar and country: most
+// posts repeat the best at every run reset) updates nothing, so its pages are not written again.
 constexpr const char* kUpsert = R"sql(
 INSERT INTO players (id_user, name, avatar, country, score, reached, win, lose, fail, win_reached)
 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?6)
@@ -48,6 +50,8 @@ ON CONFLICT (id_user) DO UPDATE SET
   lose = min(players.lose + excluded.lose, 2147483647),
   fail = min(players.fail + excluded.fail, 2147483647),
   win_reached = CASE WHEN excluded.win > 0 THEN excluded.reached ELSE players.win_reached END
+WHERE excluded.score > players.score OR excluded.win > 0 OR excluded.lose > 0 OR excluded.fail > 0 OR
+  excluded.name <> players.name OR excluded.avatar <> players.avatar OR excluded.country <> players.country
 )sql";
 
 constexpr const char* kReadWorld =
@@ -76,6 +80,7 @@ class SqliteStore final : public Store {
     for (sqlite3_stmt* statement : {upsert_, begin_, commit_, rollback_, world_, country_, wins_}) {
       sqlite3_finalize(statement);
     }
+    sqlite3_close(reader_);
     sqlite3_close(db_);
   }
 
@@ -98,10 +103,19 @@ class SqliteStore final : public Store {
         !Exec(kSchema, error)) {
       return false;
     }
-    if (!(Prepare(kUpsert, &upsert_, error) && Prepare("BEGIN IMMEDIATE", &begin_, error) &&
-          Prepare("COMMIT", &commit_, error) && Prepare("ROLLBACK", &rollback_, error) &&
-          Prepare(kReadWorld, &world_, error) && Prepare(kReadCountry, &country_, error) &&
-          Prepare(kReadWins, &wins_, error))) {
+    if (!(Prepare(db_, kUpsert, &upsert_, error) && Prepare(db_, "BEGIN IMMEDIATE", &begin_, error) &&
+          Prepare(db_, "COMMIT", &commit_, error) && Prepare(db_, "ROLLBACK", &rollback_, error))) {
+      return false;
+    }
+    // Boards are read on a connection of their own, so a read never waits for the writer's transaction
+    // and always sees the last commit.
+    if (sqlite3_open_v2(path.c_str(), &reader_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      return Fail(error, "cannot open " + path + " for reads");
+    }
+    sqlite3_busy_timeout(reader_, 2000);
+    sqlite3_exec(reader_, "PRAGMA cache_size = -32768; PRAGMA mmap_size = 268435456;", nullptr, nullptr, nullptr);
+    if (!(Prepare(reader_, kReadWorld, &world_, error) && Prepare(reader_, kReadCountry, &country_, error) &&
+          Prepare(reader_, kReadWins, &wins_, error))) {
       return false;
     }
     sqlite3* checkpoints = nullptr;
@@ -157,7 +171,7 @@ class SqliteStore final : public Store {
       if (rc == SQLITE_DONE) break;
       if (rc != SQLITE_ROW) {
         sqlite3_reset(statement);
-        return Fail(error, sqlite3_errmsg(db_));
+        return Fail(error, sqlite3_errmsg(reader_));
       }
       rows.push_back({Text(statement, 0), Text(statement, 1), sqlite3_column_int64(statement, 2)});
     }
@@ -204,9 +218,9 @@ class SqliteStore final : public Store {
     sqlite3_free(message);
     return Fail(error, text);
   }
-  bool Prepare(const char* sql, sqlite3_stmt** statement, std::string& error) {
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK) return true;
-    return Fail(error, sqlite3_errmsg(db_));
+  bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** statement, std::string& error) {
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK) return true;
+    return Fail(error, sqlite3_errmsg(db));
   }
   bool Step(sqlite3_stmt* statement, std::string& error) {
     const int rc = sqlite3_step(statement);
@@ -222,7 +236,8 @@ class SqliteStore final : public Store {
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
   }
 
-  sqlite3* db_ = nullptr;
+  sqlite3* db_ = nullptr;      // the writer's: Save
+  sqlite3* reader_ = nullptr;  // Read, which may run on another thread at the same time
   std::thread checkpointer_;
   std::mutex mutex_;
   std::mutex writeMutex_;  // held by each transaction of Save, and by the checkpoint that ends a log

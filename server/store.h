@@ -1,4 +1,6 @@
 // Where the players' records live: one row per device, behind one interface for SQLite and PostgreSQL.
+// Save and Read use connections of their own, so one thread may save while another reads; Save calls
+// must not overlap each other, nor Read calls each other.
 //
 // Usage:
 //   std::string error;
@@ -36,7 +38,8 @@ class Store {
   virtual ~Store() = default;
   // Keeps the higher of the stored and posted score (with the time it was first reached), adds the duel
   // counters (saturating at the 32-bit maximum) and takes the posted name, avatar and country.
-  // All posts are stored or none; ids must be unique within the batch.
+  // All posts are stored or none; ids must be unique within the batch. A post that would change nothing
+  // writes nothing.
   virtual bool Save(std::span<const protocol::ScorePost> posts, int64_t reachedAt, std::string& error) = 0;
   // At most `limit` rows, best first; ties go to whoever reached the value first.
   virtual bool Read(Board board, std::string_view country, int limit, std::vector<StoredRow>& rows,
