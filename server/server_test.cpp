@@ -1,5 +1,6 @@
 // The server's parts without a network: merging a batch, the SQLite log, the offers file, rate limits.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -53,6 +54,56 @@ TEST(SqliteStore, CopiesItsLogIntoTheFileWhileRunning) {
   ASSERT_TRUE(store->Read(Board::world, "", 3, rows, error)) << error;
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].value, 19999);
+}
+
+// Most posts repeat the stored best: those must not write the row's pages again, while any post that adds
+// something still lands. Another connection's data_version moves only when a commit wrote pages.
+TEST(SqliteStore, WritesNothingForAPostThatChangesNothing) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/scores.db";
+  std::string error;
+  auto store = OpenSqliteStore(path, error);
+  ASSERT_TRUE(store) << error;
+  const protocol::ScorePost base{"a", "Ann", "Null", 100, "DE", 1, 0, 0};
+  ASSERT_TRUE(store->Save({&base, 1}, 1, error)) << error;
+  sqlite3* watcher = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &watcher, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  auto query = [&](const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(watcher, sql, -1, &statement, nullptr);
+    int64_t value = -1;
+    if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+  };
+  struct Case {
+    const char* what;
+    protocol::ScorePost post;
+    bool writes;
+  };
+  const Case cases[] = {
+      {"the same post without duels", {"a", "Ann", "Null", 100, "DE", 0, 0, 0}, false},
+      {"a lower score", {"a", "Ann", "Null", 7, "DE", 0, 0, 0}, false},
+      {"a new best", {"a", "Ann", "Null", 101, "DE", 0, 0, 0}, true},
+      {"a win", {"a", "Ann", "Null", 0, "DE", 1, 0, 0}, true},
+      {"a loss", {"a", "Ann", "Null", 0, "DE", 0, 1, 0}, true},
+      {"a failed duel", {"a", "Ann", "Null", 0, "DE", 0, 0, 1}, true},
+      {"a new name", {"a", "Anna", "Null", 0, "DE", 0, 0, 0}, true},
+      {"a new avatar", {"a", "Anna", "pic", 0, "DE", 0, 0, 0}, true},
+      {"a new country", {"a", "Anna", "pic", 0, "FR", 0, 0, 0}, true},
+      {"the last one again", {"a", "Anna", "pic", 0, "FR", 0, 0, 0}, false},
+  };
+  int64_t reachedAt = 2;
+  for (const auto& c : cases) {
+    const int64_t before = query("PRAGMA data_version");
+    ASSERT_TRUE(store->Save({&c.post, 1}, reachedAt++, error)) << error;
+    EXPECT_EQ(query("PRAGMA data_version") != before, c.writes) << c.what;
+  }
+  EXPECT_EQ(query("SELECT score * 1000 + reached FROM players"), 101004) << "the best and when it was reached";
+  EXPECT_EQ(query("SELECT win * 100 + lose * 10 + fail FROM players"), 211) << "counters add up";
+  EXPECT_EQ(query("SELECT win_reached FROM players"), 5) << "the last win's time";
+  EXPECT_EQ(query("SELECT count(*) FROM players WHERE name = 'Anna' AND avatar = 'pic' AND country = 'FR'"), 1);
+  sqlite3_close(watcher);
 }
 
 TEST(Offers, RotateOnePerUtcDay) {

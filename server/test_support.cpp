@@ -20,8 +20,6 @@
 namespace tv::server::test {
 namespace fs = std::filesystem;
 
-namespace {
-
 int Connect(int port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
@@ -34,6 +32,8 @@ int Connect(int port) {
   }
   return fd;
 }
+
+namespace {
 
 // Runs a program (no shell) and waits; returns its exit status, or -1.
 int RunProgram(const std::vector<std::string>& args) {

@@ -29,6 +29,9 @@ class ServerProcess {
   std::string failure_;
 };
 
+// A blocking loopback connection to `port`, or -1.
+int Connect(int port);
+
 // One request on a new connection; `raw` is sent as is when given.
 Answer Request(int port, const std::string& method, const std::string& path, const std::string& body);
 Answer SendRaw(int port, const std::string& raw);

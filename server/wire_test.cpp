@@ -1,6 +1,9 @@
 // The service over the wire: the real tollvane-server on a free loopback port, on SQLite and (when it is
 // installed) on a private PostgreSQL cluster.
 #include <libpq-fe.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +144,8 @@ TEST_P(Wire, BoardsAreBestFirstWithTiesToWhoReachedFirst) {
   post(PostForm("e", "Max", "1", "Null", "2147483647"));  // counters stop at the 32-bit maximum
   EXPECT_EQ(Board(kWins, "table=useTollvane&limit=1"), "Max;Null;2147483647");
   EXPECT_EQ(Board(kCountry, kBoard + "&country=Null"), "Max;Null;2147483647");
+  post(PostForm("b", "Bob", "1", "FR"));  // a new name lands without a new best
+  EXPECT_EQ(Board(kCountry, kBoard + "&country=FR"), "Bob;Null;200\nCyra;Null;150");
 }
 
 TEST_P(Wire, MissionsAndChallengesHaveTheirFieldCounts) {
@@ -206,6 +211,38 @@ TEST_P(Wire, DevicesAndAddressesAreRateLimited) {
   int refused = 0;
   for (int i = 0; i < 10; ++i) refused += Post(port_, kWorld, kBoard).status == 429;
   EXPECT_GE(refused, 5) << "an address may send four at once, two a second after that";
+}
+
+// A server told to stop while posts are in flight still stores and answers what it has read: no post
+// answered "Done" is missing after a restart, and the server exits by itself.
+TEST_P(Wire, StoppingKeepsEveryAnsweredPost) {
+  std::vector<int> clients;
+  for (int i = 0; i < 24; ++i) {
+    const std::string form = PostForm("stop-" + std::to_string(i), "Runner", std::to_string(1000 + i));
+    const std::string raw = "POST /" + kPost + " HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+                            std::to_string(form.size()) + "\r\n\r\n" + form;
+    const int fd = Connect(port_);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::send(fd, raw.data(), raw.size(), MSG_NOSIGNAL), static_cast<ssize_t>(raw.size()));
+    clients.push_back(fd);
+  }
+  pollfd first{clients[0], POLLIN, 0};
+  ASSERT_EQ(poll(&first, 1, 10000), 1) << "no answer at all";
+  server_.reset();  // SIGTERM, then waits for the process to end
+  std::vector<int> answered;
+  for (size_t i = 0; i < clients.size(); ++i) {
+    std::string all;
+    char buffer[1024];
+    for (ssize_t got; (got = ::recv(clients[i], buffer, sizeof buffer, 0)) > 0;) all.append(buffer, static_cast<size_t>(got));
+    ::close(clients[i]);
+    if (all.ends_with("\r\n\r\nDone")) answered.push_back(1000 + static_cast<int>(i));
+  }
+  ASSERT_FALSE(answered.empty());
+  Start();
+  const std::string board = Board(kWorld);
+  for (int score : answered) {
+    EXPECT_NE(board.find("Runner;Null;" + std::to_string(score)), std::string::npos) << score << " was answered Done";
+  }
 }
 
 TEST_P(Wire, TwoServersShareOneStore) {
