@@ -1,7 +1,9 @@
 // Posts and board reads against the real tollvane-server over loopback: 64 kept-alive clients for a
 // bounded time, on SQLite and on a private PostgreSQL cluster. Reports requests a second, the same per
-// core the server process used, and latency percentiles. Board reads run with 1,000 and 1,000,000
-// stored players, with the server's board cache off so every read goes to the index.
+// core the server process used, and latency percentiles. "posts" come mostly from new devices;
+// "posts_repeating_best" come from 200,000 stored players posting their stored best again, as a game does
+// at every run reset. Board reads run with 1,000 and 1,000,000 stored players, with the server's board
+// cache off so every read goes to the index.
 //
 //   build/bench/bench/server_load [--benchmark_filter=...]     TV_BENCH_SECONDS=5 by default
 //
@@ -42,6 +44,7 @@ using tv::server::test::ServerProcess;
 using tv::server::test::TempDir;
 
 constexpr int kClients = 64;
+constexpr int kRepeatingPlayers = 200000;
 constexpr int kThreads = 4;  // client threads, 16 connections each
 
 double Seconds() {
@@ -69,7 +72,13 @@ std::string PostRequest(const std::string& script, const std::string& body) {
          "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
-enum class Load { posts, boards };
+enum class Load { posts, repeats, boards };
+
+// The stored record of player `i` of the repeating load, which its posts repeat.
+tv::protocol::ScorePost RepeatingPlayer(int i) {
+  return {"run-" + std::to_string(i), "Runner " + std::to_string(i % 1000), "Null",
+          static_cast<int32_t>((i * 7919) % 100000), "DE", 0, 0, 0};
+}
 
 struct Result {
   size_t requests = 0;
@@ -89,6 +98,10 @@ void Drive(int port, Load load, int connections, double seconds, unsigned seed, 
   std::vector<Client> clients(static_cast<size_t>(connections));
   auto next = [&]() {
     if (load == Load::boards) return PostRequest(std::string(tv::protocol::kScriptGetWorld), "table=useTollvane&limit=30");
+    if (load == Load::repeats) {
+      const auto post = RepeatingPlayer(static_cast<int>(random() % kRepeatingPlayers));
+      return PostRequest(std::string(tv::protocol::kScriptPost), tv::protocol::EncodeForm(tv::protocol::ScorePostForm(post)));
+    }
     tv::protocol::ScorePost post{"bench-" + std::to_string(random() % 1000000), "Runner " + std::to_string(random() % 1000),
                                  "Null", static_cast<int32_t>(random() % 100000), "DE", 0, 0, 0};
     return PostRequest(std::string(tv::protocol::kScriptPost), tv::protocol::EncodeForm(tv::protocol::ScorePostForm(post)));
@@ -134,7 +147,7 @@ void Drive(int port, Load load, int connections, double seconds, unsigned seed, 
       const size_t length = at == std::string::npos ? 0 : std::strtoul(c.in.c_str() + at + 16, nullptr, 10);
       if (c.in.size() < head + 4 + length) continue;
       const std::string_view body = std::string_view(c.in).substr(head + 4, length);
-      if (load == Load::posts ? body != "Done" : body.empty()) ++result.failures;
+      if (load == Load::boards ? body.empty() : body != "Done") ++result.failures;
       result.latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - c.sent).count());
       ++result.requests;
       c.in.clear();
@@ -205,6 +218,24 @@ bool Fill(const std::string& database, int players) {
   return true;
 }
 
+bool FillRepeating(const std::string& database) {
+  std::string error;
+  auto store = tv::server::OpenStore(database, error);
+  if (!store) return false;
+  std::vector<tv::protocol::ScorePost> batch;
+  for (int i = 0; i < kRepeatingPlayers; ++i) {
+    batch.push_back(RepeatingPlayer(i));
+    if (batch.size() == 5000 || i + 1 == kRepeatingPlayers) {
+      if (!store->Save(batch, i, error)) {
+        std::fprintf(stderr, "fill failed: %s\n", error.c_str());
+        return false;
+      }
+      batch.clear();
+    }
+  }
+  return true;
+}
+
 // Makes a fresh, empty database and returns its address.
 using MakeDatabase = std::function<std::string(const std::string& name)>;
 
@@ -213,6 +244,13 @@ void Register(const std::string& kind, MakeDatabase make) {
     ServerProcess server(make("posts"));
     if (!server.ok()) return state.SkipWithError(server.failure().c_str());
     RunLoad(state, server.port(), {server.pid()}, Load::posts);
+  })->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+  benchmark::RegisterBenchmark((kind + "/posts_repeating_best").c_str(), [make](benchmark::State& state) {
+    const std::string database = make("repeats");
+    if (!FillRepeating(database)) return state.SkipWithError("could not fill the store");
+    ServerProcess server(database);
+    if (!server.ok()) return state.SkipWithError(server.failure().c_str());
+    RunLoad(state, server.port(), {server.pid()}, Load::repeats);
   })->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
   for (int players : {1000, 1000000}) {
     benchmark::RegisterBenchmark((kind + "/board_reads/players:" + std::to_string(players)).c_str(),
