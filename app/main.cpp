@@ -18,6 +18,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/frame_step.h"
 #include "app/game_hooks.h"
 #include "app/options.h"
 #include "platform/input/input.h"
@@ -43,17 +44,6 @@ std::string FindContentDir(const app::Options& o, const char* argv0) {
     if (fs::exists(dir / "content" / "scenes", ec)) return (dir / "content").string();
   }
   return "content";
-}
-
-void DeliverClicks(tv::World& world, tv::Input& input) {
-  for (const std::string& path : input.clicks()) {
-    tv::SceneObject* o = world.Find(path);
-    if (!o || !o->activeInHierarchy()) {
-      std::fprintf(stderr, "input: no active object at %s\n", path.c_str());
-      continue;
-    }
-    o->SendMessage("Click");
-  }
 }
 
 bool WriteDump(const std::string& file, tv::World& world) {
@@ -128,13 +118,7 @@ int Run(const app::Options& o, const char* argv0) {
     int screenW = presenter->width() > 0 ? presenter->width() : static_cast<int>(input.screenSize().x);
     int screenH = presenter->height() > 0 ? presenter->height() : static_cast<int>(input.screenSize().y);
     if (presenter->width() > 0) input.SetScreenSize({static_cast<float>(screenW), static_cast<float>(screenH)});
-    if (!app::RouteInterfaceInput(input, screenW, screenH, static_cast<float>(dt))) DeliverClicks(world, input);
-    world.RunEarlyFrame();
-    world.RunFixedSteps();
-    world.RunFrame();
-    world.RunTimers();
-    world.RunTasks();
-    world.RunAfterFrame();
+    app::UpdateFrame(world, input, screenW, screenH, static_cast<float>(dt));
     if (!o.headless)
       presenter->Render(world);
     else

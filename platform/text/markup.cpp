@@ -4,6 +4,10 @@ namespace tv::text {
 
 void DecodeUtf8(std::string_view s, std::u32string& out) {
   out.clear();
+  AppendUtf8(s, out);
+}
+
+void AppendUtf8(std::string_view s, std::u32string& out) {
   size_t i = 0;
   while (i < s.size()) {
     const auto b0 = static_cast<unsigned char>(s[i]);
@@ -105,15 +109,16 @@ void ParseMarkup(std::string_view s, MarkedText& out) {
   // Colour stack: small and fixed; deeper nesting keeps the innermost colour it could hold.
   uint32_t stack[16];
   int depth = 0;
-  std::u32string piece;
   size_t plainStart = 0;
 
+  // Decodes straight into the output, whose buffers keep their size between texts: a score text that
+  // changes every frame allocates nothing.
   auto flushPlain = [&](size_t end) {
     if (end <= plainStart) return;
-    DecodeUtf8(s.substr(plainStart, end - plainStart), piece);
+    const size_t before = out.chars.size();
+    AppendUtf8(s.substr(plainStart, end - plainStart), out.chars);
     const uint32_t color = depth > 0 ? stack[depth - 1] : kDefaultColor;
-    out.chars.append(piece);
-    out.colors.insert(out.colors.end(), piece.size(), color);
+    out.colors.insert(out.colors.end(), out.chars.size() - before, color);
   };
 
   size_t i = 0;

@@ -35,6 +35,8 @@ struct MarkedText {
 
 // Decodes UTF-8 into code points; broken sequences become U+FFFD.
 void DecodeUtf8(std::string_view utf8, std::u32string& out);
+// Appends the decoded code points to `out`.
+void AppendUtf8(std::string_view utf8, std::u32string& out);
 
 // Colour by name ("green", "#ff8800"); false when the name is not known.
 bool ColorByName(std::string_view name, uint32_t& rgba);

@@ -1,0 +1,16 @@
+#pragma once
+// The update half of one frame, between the clock and the drawing, in the order documented at the top
+// of app/main.cpp. The program and the whole-game benchmark step frames through this one function.
+
+namespace tv {
+class World;
+class Input;
+}  // namespace tv
+
+namespace app {
+
+// Input already read for `now` is routed (interface first), then fixed steps, frame hooks, timers,
+// tasks and after-frame hooks run.
+void UpdateFrame(tv::World& world, tv::Input& input, int screenWidth, int screenHeight, float dt);
+
+}  // namespace app
