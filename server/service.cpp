@@ -3,10 +3,12 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <span>
+#include <system_error>
 
 #include "server/icon.h"
 
@@ -42,6 +44,8 @@ Service::Service(Store& store, const Offers& offers, ServiceSettings settings)
       deviceLimit_(settings_.devicePostRate, settings_.devicePostBurst),
       icon_(DrawGameIcon()) {
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  // Without it no post could ever be answered.
+  if (wakeFd_ < 0) throw std::system_error(errno, std::generic_category(), "tollvane-server: eventfd");
   writer_ = std::thread([this] { Write(); });
 }
 
@@ -223,11 +227,13 @@ void Service::Write() {
     lock.lock();
     stored_.push_back(std::move(stored));
     writing_ = false;
+    idle_.notify_all();
+    lock.unlock();
     const uint64_t one = 1;
     if (::write(wakeFd_, &one, sizeof one) < 0) {
-      // The counter is already non-zero (or about to overflow): the loop is woken either way.
+      // Only a counter about to overflow refuses, and then the loop is woken already.
     }
-    idle_.notify_all();
+    lock.lock();
   }
 }
 
