@@ -71,8 +71,8 @@ std::string_view Trim(std::string_view text) {
 
 uint64_t Tag(uint32_t slot, uint32_t generation) { return (static_cast<uint64_t>(generation) << 32) | slot; }
 
-// Watched descriptors are tagged from the top down, below the listening socket's tag; a connection's
-// generation never gets that high.
+// Watched descriptors are tagged just below the listening socket's tag; a connection's tag would need
+// both its generation and its slot near 2^32 to get there.
 constexpr uint64_t kListenTag = UINT64_MAX;
 constexpr uint64_t kWatchTagBase = UINT64_MAX - 1024;
 
