@@ -7,7 +7,7 @@ namespace tv::server {
 
 bool RateLimit::Allow(std::string_view key, double now) {
   if (rate_ <= 0) return true;
-  auto it = buckets_.find(std::string(key));
+  auto it = buckets_.find(key);
   if (it == buckets_.end()) {
     if (buckets_.size() >= maxKeys_) Trim(now);
     it = buckets_.emplace(std::string(key), Bucket{burst_, now}).first;

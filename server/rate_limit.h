@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <functional>
 #include <unordered_map>
 
 namespace tv::server {
@@ -24,11 +25,16 @@ class RateLimit {
     double updated = 0;
   };
   void Trim(double now);
+  // Looks keys up by string_view, so a request that finds its bucket allocates nothing.
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
 
   double rate_;
   double burst_;
   size_t maxKeys_;
-  std::unordered_map<std::string, Bucket> buckets_;
+  std::unordered_map<std::string, Bucket, KeyHash, std::equal_to<>> buckets_;
 };
 
 }  // namespace tv::server
