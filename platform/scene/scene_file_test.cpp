@@ -79,6 +79,7 @@ TEST_F(SceneFiles, FaultsNameTheFileAndTheJsonLocation) {
        "s.json: /objects/0/template: content-test/templates/Missing.json: /: cannot read the template file"},
       {R"({"objects": [{"name": "A",}]})", "s.json: byte 27: malformed JSON"},
       {R"({"things": []})", "s.json: /: expected {\"objects\": [...]}"},
+      {R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})", "s.json: /: malformed JSON (a number out of range)"},
   };
   world.SetContentDir("content-test");
   ASSERT_TRUE(Load("Before", R"({"objects": [{"name": "Stays"}]})"));

@@ -299,6 +299,8 @@ class SceneLoader {
       return true;
     } catch (const json::parse_error& e) {
       return Fail("byte " + std::to_string(e.byte), "malformed JSON");
+    } catch (const json::exception&) {
+      return Fail("", "malformed JSON (a number out of range)");  // e.g. 1e999
     }
   }
 

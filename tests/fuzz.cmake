@@ -1,0 +1,16 @@
+# libFuzzer targets for the parsers of outside data (configure with the `fuzz` preset, clang only).
+# Run one: build/fuzz/tests/fuzz_wire -max_total_time=60 -artifact_prefix=/tmp/ tests/fuzz/corpus/wire
+# (seed inputs live in tests/fuzz/corpus/; the fuzzer adds what it finds to the folder you give it).
+option(TV_BUILD_FUZZ "Build the libFuzzer targets (clang)" OFF)
+if(TV_BUILD_FUZZ)
+  foreach(pair IN ITEMS "fuzz_input_script:tv_input" "fuzz_scene_file:tv_scene" "fuzz_wire:tv_protocol")
+    string(REPLACE ":" ";" parts ${pair})
+    list(GET parts 0 name)
+    list(GET parts 1 lib)
+    if(TARGET ${lib})
+      add_executable(${name} fuzz/${name}.cpp)
+      target_link_libraries(${name} PRIVATE tv_warnings ${lib})
+      target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    endif()
+  endforeach()
+endif()
