@@ -7,21 +7,16 @@
 
 #include <filesystem>
 
-#include "core/boot_components.h"
+#include "app/game_hooks.h"
 #include "core/core_start.h"
 #include "core/modules.h"
-#include "platform/anim/animation.h"
-#include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/scene/world.h"
-#include "platform/ui/register.h"
 
 static void BM_ColdBootToMainScene(benchmark::State& state) {
   const std::string content = std::string(TV_SOURCE_DIR) + "/content";
-  tv::RegisterAudioComponents();
-  tv::RegisterAnimationComponents();
-  tv::ui::RegisterUiComponents();
-  game::RegisterCoreComponents();
+  // Every component of the program, as the game registers them: the loading scene holds the terrain pool.
+  app::RegisterAllComponents();
   int frames = 0;
   for (auto _ : state) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "tvboot-XXXXXX").string();
