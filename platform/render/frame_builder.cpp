@@ -95,6 +95,9 @@ void FrameBuilder::Build(World& world, int width, int height, FramePacket& out) 
       out.batches.push_back({g.mesh, g.material, g.first, g.count});
     }
   }
+  // Particle counts rise and fall from frame to frame; room for a quarter more keeps a new peak from
+  // growing the buffer in the middle of a run.
+  if (next > out.instances.capacity()) out.instances.reserve(next + next / 4);
   out.instances.resize(next);
   for (MeshRenderer* r : scene->renderers) {
     if (r->group_ < 0) continue;
