@@ -7,7 +7,7 @@
 //   BoardParse rows = ParseBoard(answer);            // "name;avatar;score" lines, numbered
 //   std::optional<Mission> m = ParseMission(answer); // exactly six ";" fields
 //
-// Everything here is plain standard C++: no engine, no game state, no I/O.
+// Everything here is plain standard C++ and the engine's form encoding: no game state, no I/O.
 //
 // Does not:
 //   - send anything or know any address; the caller joins a base address and a script name;
@@ -21,6 +21,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/net/form.h"
 
 namespace tv::protocol {
 
@@ -65,16 +67,10 @@ inline constexpr char kRangeSeparator = ',';
 inline constexpr int kMissionFields = 6;
 inline constexpr int kChallengeFields = 5;
 
-// Fields in the order they are sent.
-using Form = std::vector<std::pair<std::string, std::string>>;
-
-// application/x-www-form-urlencoded: unreserved bytes as is, space as '+', the rest as %XX.
-std::string UrlEncode(std::string_view text);
-std::string EncodeForm(const Form& form);
-// Undoes UrlEncode; nullopt on a broken escape ("%4", "%zz").
-std::optional<std::string> UrlDecode(std::string_view text);
-// Splits "a=1&b=2"; nullopt when any part fails to decode.
-std::optional<Form> DecodeForm(std::string_view body);
+// Fields in the order they are sent, URL-encoded as the game's HTTP client posts them.
+using Form = tv::net::FormFields;
+using tv::net::DecodeForm;
+using tv::net::EncodeForm;
 
 // The score post, as the game sends it.
 struct ScorePost {

@@ -19,27 +19,6 @@ struct CurlGlobal {
   CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 };
 
-std::string Escape(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size() * 3);
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '_' || c == '.' || c == '~';
-    if (plain) {
-      out += ch;
-    } else if (c == ' ') {
-      out += '+';
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 struct HttpClient::Slot {
@@ -55,17 +34,6 @@ struct HttpClient::Slot {
   mutable bool pictureTried = false;
   mutable std::optional<Picture> picture;
 };
-
-std::string EncodeFormFields(const FormFields& fields) {
-  std::string out;
-  for (const auto& [key, value] : fields) {
-    if (!out.empty()) out += '&';
-    out += Escape(key);
-    out += '=';
-    out += Escape(value);
-  }
-  return out;
-}
 
 HttpClient::HttpClient() {
   static CurlGlobal global;
@@ -96,7 +64,7 @@ static size_t OnData(char* data, size_t size, size_t count, void* user) {
 }
 
 Request HttpClient::PostForm(const std::string& url, const FormFields& fields, double timeLimitSeconds) {
-  const std::string body = EncodeFormFields(fields);
+  const std::string body = EncodeForm(fields);
   return Start(url, &body, timeLimitSeconds);
 }
 

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/form.h"
 #include "platform/net/picture.h"
 
 namespace tv::net {
@@ -51,8 +52,6 @@ class Request {
   uint32_t slot_ = 0;
   uint32_t generation_ = 0;
 };
-
-using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 class HttpClient {
  public:
@@ -84,7 +83,5 @@ class HttpClient {
   int inFlight_ = 0;
 };
 
-// The form body exactly as PostForm sends it.
-std::string EncodeFormFields(const FormFields& fields);
 
 }  // namespace tv::net
