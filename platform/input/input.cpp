@@ -26,7 +26,8 @@ void Input::Reset() {
   pointer_.clear();
   keys_.clear();
   clicks_.clear();
-  pause_ = down_ = pressedThisFrame_ = false;
+  text_.clear();
+  pause_ = down_ = pressedThisFrame_ = textEntry_ = false;
 }
 
 void Input::Push(Pending p) {
@@ -43,6 +44,7 @@ void Input::QueueRelease(double t, Vec2 p) { Push({t, 0, Kind::Release, p}); }
 void Input::QueueKey(double t, int key) { Push({t, 0, Kind::Key, {}, key}); }
 void Input::QueueClick(double t, std::string path) { Push({t, 0, Kind::Click, {}, 0, std::move(path)}); }
 void Input::QueuePauseRequest(double t) { Push({t, 0, Kind::Pause, {}}); }
+void Input::QueueText(double t, std::string utf8) { Push({t, 0, Kind::Text, {}, 0, std::move(utf8)}); }
 
 void Input::QueueTap(double t) { QueueTap(t, screen_ * 0.5f); }
 void Input::QueueTap(double t, Vec2 p) {
@@ -76,6 +78,7 @@ void Input::BeginFrame(double now) {
   pointer_.clear();
   keys_.clear();
   clicks_.clear();
+  text_.clear();
   pause_ = false;
   pressedThisFrame_ = false;
   size_t n = 0;
@@ -103,6 +106,7 @@ void Input::BeginFrame(double now) {
       case Kind::Key: keys_.push_back(p.key); break;
       case Kind::Click: clicks_.push_back(std::move(p.path)); break;
       case Kind::Pause: pause_ = true; break;
+      case Kind::Text: text_ += p.path; break;
     }
   }
   pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(n));
@@ -112,6 +116,8 @@ void Input::BeginFrame(double now) {
 bool Input::KeyPressed(int keyCode) const {
   return std::find(keys_.begin(), keys_.end(), keyCode) != keys_.end();
 }
+
+void Input::DropKey(int keyCode) { std::erase(keys_, keyCode); }
 
 // --- input scripts ------------------------------------------------------------------------------
 
@@ -186,9 +192,11 @@ bool ParseInputScript(const std::string& text, const std::string& label, Input& 
     } else if (a.verb == "press" || a.verb == "move" || a.verb == "release") {
       if (!readPos(0, true)) return fail(a.verb + " needs X Y in pixels");
     } else if (a.verb == "key") {
-      if (args.size() != 1) return fail("key needs one key: escape, back or a key code");
+      if (args.size() != 1) return fail("key needs one key: escape, back, enter, backspace or a key code");
       double code;
       if (args[0] == "escape" || args[0] == "back") a.key = kKeyBack;
+      else if (args[0] == "enter") a.key = kKeyEnter;
+      else if (args[0] == "backspace") a.key = kKeyBackspace;
       else if (ParseNumber(args[0], code) && code >= 0 && code == std::floor(code) && code < 1e6) a.key = static_cast<int>(code);
       else return fail("unknown key '" + args[0] + "'");
     } else if (a.verb == "click") {
@@ -196,6 +204,11 @@ bool ParseInputScript(const std::string& text, const std::string& label, Input& 
       a.args = args;
     } else if (a.verb == "pause") {
       if (!args.empty()) return fail("pause takes no arguments");
+    } else if (a.verb == "text") {
+      if (args.empty()) return fail("text needs the words to type");
+      std::string words;
+      for (const std::string& word : args) words += (words.empty() ? "" : " ") + word;
+      a.args = {std::move(words)};
     } else {
       return fail("unknown event '" + a.verb + "'");
     }
@@ -211,6 +224,7 @@ bool ParseInputScript(const std::string& text, const std::string& label, Input& 
     else if (a.verb == "key") input.QueueKey(a.time, a.key);
     else if (a.verb == "click") input.QueueClick(a.time, a.args[0]);
     else if (a.verb == "pause") input.QueuePauseRequest(a.time);
+    else if (a.verb == "text") input.QueueText(a.time, a.args[0]);
   }
   return true;
 }

@@ -23,6 +23,9 @@
 namespace tv {
 
 constexpr int kKeyBack = 27;
+// While an input field has the focus, these end or edit its text.
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyEnter = 13;
 
 enum class PointerPhase : uint8_t { Press, Hold, Release };
 
@@ -49,6 +52,8 @@ class Input {
   void QueueKey(double time, int keyCode);
   void QueueClick(double time, std::string objectPath);
   void QueuePauseRequest(double time);
+  // Typed text, UTF-8 (the platform's text input, with its keyboard layout and input method).
+  void QueueText(double time, std::string utf8);
   // Gestures at the screen's centre unless a position is given.
   void QueueTap(double time);
   void QueueTap(double time, Vec2 position);
@@ -65,19 +70,27 @@ class Input {
   bool KeyPressed(int keyCode) const;
   const std::vector<std::string>& clicks() const { return clicks_; }
   bool pauseRequested() const { return pause_; }
+  // This frame's typed text, in the order it came.
+  const std::string& text() const { return text_; }
+  // Takes a key out of this frame's keys (the interface used it, so the game must not see it too).
+  void DropKey(int keyCode);
+  // Set by the interface while an input field has the focus. The devices then type rather than steer:
+  // the presenter turns the platform's text input on, and letter and arrow keys stop being swipes.
+  void SetTextEntry(bool on) { textEntry_ = on; }
+  bool textEntry() const { return textEntry_; }
   bool pointerDown() const { return down_; }
   Vec2 pointerPosition() const { return position_; }
   bool HasPending() const { return !pending_.empty(); }
 
  private:
-  enum class Kind : uint8_t { Press, Move, Release, Key, Click, Pause };
+  enum class Kind : uint8_t { Press, Move, Release, Key, Click, Pause, Text };
   struct Pending {
     double time;
     uint64_t order;
     Kind kind;
     Vec2 position;
     int key = 0;
-    std::string path;
+    std::string path;  // a click's object path, or typed text
   };
   void Push(Pending p);
 
@@ -86,7 +99,9 @@ class Input {
   std::vector<PointerEvent> pointer_;
   std::vector<int> keys_;
   std::vector<std::string> clicks_;
+  std::string text_;
   bool pause_ = false;
+  bool textEntry_ = false;
   bool down_ = false;
   bool pressedThisFrame_ = false;
   Vec2 position_;
@@ -96,6 +111,7 @@ class Input {
 // Reads an input script: one event a line, `#` comments, times in seconds from start:
 //   1.0 tap [X Y] | 2.5 swipe left|right|up|down [X Y] | 3.0 doubletap [X Y] | 4.0 key escape|back|CODE
 //   5.0 click PATH | 6.0 press X Y | 6.05 move X Y | 6.1 release X Y | 7.0 pause
+//   8.0 text WORDS (typed; the rest of the line, words joined by one space) | 9.0 key enter|backspace
 // The whole file is checked before anything is queued; on a bad line returns false with
 // "FILE:LINE: reason" in `error`.
 bool LoadInputScript(const std::string& file, Input& input, std::string* error);

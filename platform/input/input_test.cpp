@@ -93,5 +93,19 @@ TEST(InputScript, KeysClicksAndPause) {
   EXPECT_FALSE(in.KeyPressed(kKeyBack));
 }
 
+TEST(InputScript, TypedTextAndEditingKeys) {
+  Input in;
+  std::string err;
+  ASSERT_TRUE(ParseInputScript("0 text Max   Power  # a name\n0 key backspace\n1 key enter\n", "s", in, &err)) << err;
+  in.BeginFrame(0);
+  EXPECT_EQ(in.text(), "Max Power");
+  EXPECT_TRUE(in.KeyPressed(kKeyBackspace));
+  in.BeginFrame(1);
+  EXPECT_EQ(in.text(), "");
+  EXPECT_TRUE(in.KeyPressed(kKeyEnter));
+  EXPECT_FALSE(ParseInputScript("0 text\n", "s", in, &err));
+  EXPECT_EQ(err, "s:1: text needs the words to type");
+}
+
 }  // namespace
 }  // namespace tv

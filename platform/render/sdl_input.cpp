@@ -68,9 +68,19 @@ SdlEventResult MapSdlEvent(const SDL_Event& e, double now, Input& input, SdlInpu
       input.QueueRelease(now, s.last);
       break;
 
+    case SDL_TEXTINPUT:
+      if (s.typing) input.QueueText(now, e.text.text);
+      break;
     case SDL_KEYDOWN: {
-      if (e.key.repeat) break;  // a held key is one press
       SDL_Keycode k = e.key.keysym.sym;
+      if (s.typing) {
+        if (k == SDLK_BACKSPACE) input.QueueKey(now, kKeyBackspace);  // held, it repeats
+        else if (e.key.repeat) break;
+        else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input.QueueKey(now, kKeyEnter);
+        else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input.QueueKey(now, kKeyBack);
+        break;
+      }
+      if (e.key.repeat) break;  // a held key is one press
       SwipeDirection dir;
       if (KeySwipe(k, dir)) input.QueueSwipe(now, dir);
       else if (k == SDLK_SPACE) input.QueueDoubleTap(now);

@@ -11,6 +11,8 @@
 //   Enter; gamepad A                    tap
 //   Escape, Android back; gamepad B     back key (27)
 //   focus lost, minimised, background   pause request (and a held pointer is let go)
+//   while typing (state.typing)         text input as typed text; Backspace, Enter and Escape as
+//                                       their key codes; other keys do nothing
 //
 // A pure function of the event and the state, so it is tested without a window. Includes SDL: include it
 // only from presenter code and its tests.
@@ -30,6 +32,7 @@ struct SdlInputState {
   Vec2 last;          // last pointer position
   bool stickX = false;  // the left stick is out on that axis: one swipe per push
   bool stickY = false;
+  bool typing = false;  // an input field has the focus: the keyboard types
 };
 
 enum class SdlEventResult { None, Quit, ControllerAdded, Resized };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <vector>
@@ -18,6 +19,7 @@ std::string Replay(Input& in) {
     for (const PointerEvent& e : in.pointerEvents())
       if (e.phase != PointerPhase::Hold) out << f << (e.phase == PointerPhase::Press ? " press " : " release ") << e.position.x << "," << e.position.y << "\n";
     for (int k : in.keys()) out << f << " key " << k << "\n";
+    if (!in.text().empty()) out << f << " text " << in.text() << "\n";
     if (in.pauseRequested()) out << f << " pause\n";
   }
   return out.str();
@@ -28,6 +30,12 @@ SDL_Event Key(SDL_Keycode k, bool repeat = false) {
   e.type = SDL_KEYDOWN;
   e.key.keysym.sym = k;
   e.key.repeat = repeat;
+  return e;
+}
+SDL_Event Text(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
   return e;
 }
 SDL_Event Button(uint8_t b) {
@@ -110,6 +118,7 @@ TEST(SdlInput, EveryDeviceSpeaksAsTheTouchArea) {
        {Finger(SDL_FINGERDOWN, 0.5f, 0.5f), Mouse(SDL_MOUSEBUTTONDOWN, 240, 400, SDL_TOUCH_MOUSEID),
         Finger(SDL_FINGERDOWN, 0.1f, 0.1f, 2), Finger(SDL_FINGERUP, 0.1f, 0.1f, 2), Finger(SDL_FINGERUP, 0.5f, 0.5f)},
        [](Input& i) { i.QueuePress(0, {240, 400}), i.QueueRelease(0, {240, 400}); }},
+      {"typed text with no field to type in is dropped", {Text("a")}, [](Input&) {}},
       {"focus lost pauses", {Window(SDL_WINDOWEVENT_FOCUS_LOST)}, [](Input& i) { i.QueuePauseRequest(0); }},
       {"minimised pauses", {Window(SDL_WINDOWEVENT_MINIMIZED)}, [](Input& i) { i.QueuePauseRequest(0); }},
       {"focus lost while pressed lets the press go",
@@ -124,6 +133,20 @@ TEST(SdlInput, EveryDeviceSpeaksAsTheTouchArea) {
     std::string expected = Replay(want);
     EXPECT_EQ(Replay(got), expected) << c.why;
   }
+}
+
+// While a field has the focus the keyboard types: letters and arrows do not steer, and the keys that
+// edit come through as their codes (Backspace also while held).
+TEST(SdlInput, WhileTypingTheKeyboardTypes) {
+  Input got, want;
+  SdlInputState state;
+  state.typing = true;
+  for (const SDL_Event& e : {Key(SDLK_a), Text("a"), Key(SDLK_LEFT), Key(SDLK_SPACE), Text("\xC3\xA9"),
+                             Key(SDLK_BACKSPACE), Key(SDLK_BACKSPACE, true), Key(SDLK_RETURN), Key(SDLK_ESCAPE)})
+    MapSdlEvent(e, 0, got, state);
+  want.QueueText(0, "a\xC3\xA9");
+  for (int key : {kKeyBackspace, kKeyBackspace, kKeyEnter, kKeyBack}) want.QueueKey(0, key);
+  EXPECT_EQ(Replay(got), Replay(want));
 }
 
 TEST(SdlInput, QuitAndResizeAreReportedToThePresenter) {

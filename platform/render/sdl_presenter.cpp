@@ -51,12 +51,17 @@ class SdlPresenter final : public Presenter {
     if (!gl_->Init(&why)) return Fail(error, why);
     UpdateSize();
     input_.screen = {static_cast<float>(width_), static_cast<float>(height_)};
+    SDL_StopTextInput();  // on until a field wants typing, so no input method opens in a run
     frameStart_ = SDL_GetPerformanceCounter();
     return true;
   }
 
   bool PumpEvents(Input& input, double now) override {
     input.SetScreenSize(input_.screen);
+    if (input.textEntry() != input_.typing) {
+      input_.typing = input.textEntry();
+      input_.typing ? SDL_StartTextInput() : SDL_StopTextInput();
+    }
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {

@@ -209,15 +209,17 @@ void InputField::PointerUp(Vec2, bool inside) {
   if (was && inside) focused_ = true;  // the interface tells the platform to start text input
 }
 
-void InputField::Refresh() {
+void InputField::Refresh(double seconds) {
   if (SceneObject* p = placeholder.get())
     if (p->activeSelf() != text.empty()) p->SetActive(text.empty());
-  if (shown_ == text) return;
+  const bool caret = focused_ && std::fmod(seconds, 1.0) < 0.5;
+  if (caret == caretShown_ && shown_ == text) return;
   shown_ = text;
+  caretShown_ = caret;
   if (SceneObject* v = textView.get())
     if (Text* t = v->Get<Text>()) {
       t->richText = false;  // what the player typed is shown as typed, never read as markup
-      t->text = text;
+      t->text = caret ? text + "|" : text;
     }
 }
 

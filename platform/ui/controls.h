@@ -143,11 +143,13 @@ class InputField : public Selectable {
   void Insert(std::string_view utf8);
   void Backspace();
   void PointerUp(Vec2 p, bool inside) override;
-  // Copies the text to the text view (each frame, cheap when unchanged).
-  void Refresh();
+  // Copies the text to the text view (each frame, cheap when unchanged), with a caret blinking at its
+  // end while the field has the focus; `seconds` is unscaled time, so it blinks in a paused game too.
+  void Refresh(double seconds);
 
  private:
   bool focused_ = false;
+  bool caretShown_ = false;
   std::string shown_;
 };
 

@@ -177,7 +177,7 @@ void UiSystem::Visit(SceneObject* obj, const UiRectF& parentRect, int parentNode
     blocks = blocks && group->blocksRaycasts;
   }
   if (slider) slider->Arrange();
-  if (field) field->Refresh();
+  if (field) field->Refresh(world_.clock().unscaledSinceStart);
 
   UiRectF rect = parentRect;
   if (rt) {
@@ -354,6 +354,18 @@ void UiSystem::HandleInput(Input& input, int screenWidth, int screenHeight, floa
       std::fprintf(stderr, "ui: click %s: no interactable button there\n", path.c_str());
     }
   }
+  // The focused field takes what was typed; Enter or the back key ends the editing, and the game
+  // does not see that back key.
+  if (focused_.get()) {
+    if (!input.text().empty()) TextInput(input.text());
+    for (int key : input.keys())
+      if (key == kKeyBackspace) Backspace();
+    if (input.KeyPressed(kKeyEnter) || input.KeyPressed(kKeyBack)) {
+      EndTextInput();
+      input.DropKey(kKeyBack);
+    }
+  }
+  input.SetTextEntry(wantsTextInput());
   // Scroll views move on; sizes from the last layout.
   for (const Node& n : nodes_) {
     auto* sv = dynamic_cast<ScrollView*>(n.selectable);

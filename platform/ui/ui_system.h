@@ -10,8 +10,9 @@
 //   when drawing:
 //     const DrawList& list = ui->Build(screenW, screenH);  // see draw_list.h; the renderer finds
 //                                                          // the system with world.GetSystem<UiSystem>()
-//   text input: if (ui->wantsTextInput()) start the platform's text input and feed
-//     ui->TextInput(utf8) / ui->Backspace() / ui->EndTextInput().
+//   text input: HandleInput gives the focused input field the frame's typed text (Input::text()),
+//     Backspace, and Enter or back to end editing, and tells the devices through
+//     Input::SetTextEntry that a field wants typing.
 //
 // A press goes to the topmost element that catches presses (a Graphic with raycastTarget, not
 // under a CanvasGroup with blocksRaycasts off); if that element or one of its parents is an

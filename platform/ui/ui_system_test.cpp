@@ -303,6 +303,42 @@ TEST_F(UiSystemTest, SliderToggleAndInputField) {
   EXPECT_EQ(f->text, "ab");  // a whole character goes, not half of it
 }
 
+// Typing reaches the field that has the focus; Enter or the back key ends it, and the game never
+// sees that back key (it would close the dialog the field sits in).
+TEST_F(UiSystemTest, AFocusedFieldTakesTheTypedText) {
+  SceneObject* field = Box("Name", canvas, {40, 200, 400, 60});
+  field->Add<Image>();
+  InputField* f = field->Add<InputField>();
+  Text* view = Box("Shown", field, {0, 0, 400, 60})->Add<Text>();
+  f->textView = ObjectRef(&view->object());
+  ui->Build(480, 800);
+  Input in;
+  in.QueueText(0, "lost");  // before any field has the focus
+  in.QueuePress(0.1, {100, 230});
+  in.QueueRelease(0.15, {100, 230});
+  in.QueueText(0.2, "Ann");
+  in.QueueText(0.2, "a");
+  in.QueueKey(0.3, kKeyBackspace);
+  in.QueueKey(0.4, kKeyBack);
+  in.QueueKey(0.5, kKeyBack);
+  std::vector<bool> entry, backSeen;
+  for (double t : {0.0, 0.1, 0.15, 0.2, 0.3, 0.4, 0.5}) {
+    in.BeginFrame(t);
+    ui->HandleInput(in, 480, 800, 1 / 60.f);
+    entry.push_back(in.textEntry());
+    backSeen.push_back(in.KeyPressed(kKeyBack));
+    ui->Build(480, 800);
+    if (t == 0.3) {
+      EXPECT_EQ(view->text, "Ann|") << "a caret while the field has the focus";
+    }
+  }
+  EXPECT_EQ(view->text, "Ann");
+  EXPECT_FALSE(f->focused());
+  EXPECT_EQ(entry, (std::vector<bool>{false, false, true, true, true, false, false}));
+  EXPECT_EQ(backSeen, (std::vector<bool>{false, false, false, false, false, false, true}))
+      << "the back key that ends editing is the field's; the next one is the game's";
+}
+
 }  // namespace
 }  // namespace tv::ui
 
