@@ -25,6 +25,7 @@ void Input::Reset() {
   pending_.clear();
   pointer_.clear();
   keys_.clear();
+  wheel_.clear();
   clicks_.clear();
   text_.clear();
   pause_ = down_ = pressedThisFrame_ = textEntry_ = false;
@@ -44,6 +45,7 @@ void Input::QueueRelease(double t, Vec2 p) { Push({t, 0, Kind::Release, p}); }
 void Input::QueueKey(double t, int key) { Push({t, 0, Kind::Key, {}, key}); }
 void Input::QueueClick(double t, std::string path) { Push({t, 0, Kind::Click, {}, 0, std::move(path)}); }
 void Input::QueuePauseRequest(double t) { Push({t, 0, Kind::Pause, {}}); }
+void Input::QueueWheel(double t, Vec2 p, Vec2 notches) { Push({t, 0, Kind::Wheel, p, 0, {}, notches}); }
 void Input::QueueText(double t, std::string utf8) { Push({t, 0, Kind::Text, {}, 0, std::move(utf8)}); }
 
 void Input::QueueTap(double t) { QueueTap(t, screen_ * 0.5f); }
@@ -77,6 +79,7 @@ void Input::QueueSwipe(double t, SwipeDirection d, Vec2 from) {
 void Input::BeginFrame(double now) {
   pointer_.clear();
   keys_.clear();
+  wheel_.clear();
   clicks_.clear();
   text_.clear();
   pause_ = false;
@@ -107,6 +110,7 @@ void Input::BeginFrame(double now) {
       case Kind::Click: clicks_.push_back(std::move(p.path)); break;
       case Kind::Pause: pause_ = true; break;
       case Kind::Text: text_ += p.path; break;
+      case Kind::Wheel: wheel_.push_back({p.position, p.notches}); break;
     }
   }
   pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(n));
@@ -151,6 +155,7 @@ bool ParseInputScript(const std::string& text, const std::string& label, Input& 
     bool hasPos;
     int key;
     SwipeDirection dir;
+    float wheel;
   };
   std::vector<Action> actions;
   auto fail = [&](const std::string& why) {
@@ -204,6 +209,13 @@ bool ParseInputScript(const std::string& text, const std::string& label, Input& 
       a.args = args;
     } else if (a.verb == "pause") {
       if (!args.empty()) return fail("pause takes no arguments");
+    } else if (a.verb == "wheel") {
+      double x, y, notches;
+      if (args.size() != 3 || !ParseNumber(args[0], x) || !ParseNumber(args[1], y) || !ParseNumber(args[2], notches)) {
+        return fail("wheel needs X Y in pixels and the notches turned");
+      }
+      a.pos = {static_cast<float>(x), static_cast<float>(y)};
+      a.wheel = static_cast<float>(notches);
     } else if (a.verb == "text") {
       if (args.empty()) return fail("text needs the words to type");
       std::string words;
@@ -225,6 +237,7 @@ bool ParseInputScript(const std::string& text, const std::string& label, Input& 
     else if (a.verb == "click") input.QueueClick(a.time, a.args[0]);
     else if (a.verb == "pause") input.QueuePauseRequest(a.time);
     else if (a.verb == "text") input.QueueText(a.time, a.args[0]);
+    else if (a.verb == "wheel") input.QueueWheel(a.time, a.pos, {0, a.wheel});
   }
   return true;
 }

@@ -36,6 +36,12 @@ struct PointerEvent {
 };
 
 enum class SwipeDirection : uint8_t { Left, Right, Up, Down };
+// A turn of the mouse wheel (or a two-finger scroll) over the pointer's position, in notches:
+// +y away from the player (toward the top of a list), +x to the right.
+struct WheelEvent {
+  Vec2 position;
+  Vec2 notches;
+};
 
 class Input {
  public:
@@ -52,6 +58,7 @@ class Input {
   void QueueKey(double time, int keyCode);
   void QueueClick(double time, std::string objectPath);
   void QueuePauseRequest(double time);
+  void QueueWheel(double time, Vec2 position, Vec2 notches);
   // Typed text, UTF-8 (the platform's text input, with its keyboard layout and input method).
   void QueueText(double time, std::string utf8);
   // Gestures at the screen's centre unless a position is given.
@@ -67,6 +74,7 @@ class Input {
   void BeginFrame(double now);
   std::vector<PointerEvent>& pointerEvents() { return pointer_; }
   const std::vector<int>& keys() const { return keys_; }
+  const std::vector<WheelEvent>& wheelEvents() const { return wheel_; }
   bool KeyPressed(int keyCode) const;
   const std::vector<std::string>& clicks() const { return clicks_; }
   bool pauseRequested() const { return pause_; }
@@ -83,7 +91,7 @@ class Input {
   bool HasPending() const { return !pending_.empty(); }
 
  private:
-  enum class Kind : uint8_t { Press, Move, Release, Key, Click, Pause, Text };
+  enum class Kind : uint8_t { Press, Move, Release, Key, Click, Pause, Text, Wheel };
   struct Pending {
     double time;
     uint64_t order;
@@ -91,6 +99,7 @@ class Input {
     Vec2 position;
     int key = 0;
     std::string path;  // a click's object path, or typed text
+    Vec2 notches;
   };
   void Push(Pending p);
 
@@ -98,6 +107,7 @@ class Input {
   uint64_t order_ = 0;
   std::vector<PointerEvent> pointer_;
   std::vector<int> keys_;
+  std::vector<WheelEvent> wheel_;
   std::vector<std::string> clicks_;
   std::string text_;
   bool pause_ = false;
@@ -112,6 +122,7 @@ class Input {
 //   1.0 tap [X Y] | 2.5 swipe left|right|up|down [X Y] | 3.0 doubletap [X Y] | 4.0 key escape|back|CODE
 //   5.0 click PATH | 6.0 press X Y | 6.05 move X Y | 6.1 release X Y | 7.0 pause
 //   8.0 text WORDS (typed; the rest of the line, words joined by one space) | 9.0 key enter|backspace
+//   10.0 wheel X Y NOTCHES (positive: toward the top of a list)
 // The whole file is checked before anything is queued; on a bad line returns false with
 // "FILE:LINE: reason" in `error`.
 bool LoadInputScript(const std::string& file, Input& input, std::string* error);

@@ -93,18 +93,25 @@ TEST(InputScript, KeysClicksAndPause) {
   EXPECT_FALSE(in.KeyPressed(kKeyBack));
 }
 
-TEST(InputScript, TypedTextAndEditingKeys) {
+TEST(InputScript, TypedTextEditingKeysAndWheel) {
   Input in;
   std::string err;
-  ASSERT_TRUE(ParseInputScript("0 text Max   Power  # a name\n0 key backspace\n1 key enter\n", "s", in, &err)) << err;
+  ASSERT_TRUE(ParseInputScript("0 text Max   Power  # a name\n0 key backspace\n0 wheel 240 400 -2\n1 key enter\n", "s",
+                               in, &err))
+      << err;
   in.BeginFrame(0);
   EXPECT_EQ(in.text(), "Max Power");
   EXPECT_TRUE(in.KeyPressed(kKeyBackspace));
+  ASSERT_EQ(in.wheelEvents().size(), 1u);
+  EXPECT_EQ(in.wheelEvents()[0].position, (Vec2{240, 400}));
+  EXPECT_EQ(in.wheelEvents()[0].notches, (Vec2{0, -2}));
   in.BeginFrame(1);
   EXPECT_EQ(in.text(), "");
   EXPECT_TRUE(in.KeyPressed(kKeyEnter));
   EXPECT_FALSE(ParseInputScript("0 text\n", "s", in, &err));
   EXPECT_EQ(err, "s:1: text needs the words to type");
+  EXPECT_FALSE(ParseInputScript("0 wheel 240 400\n", "s", in, &err));
+  EXPECT_EQ(err, "s:1: wheel needs X Y in pixels and the notches turned");
 }
 
 }  // namespace

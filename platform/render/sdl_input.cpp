@@ -68,6 +68,14 @@ SdlEventResult MapSdlEvent(const SDL_Event& e, double now, Input& input, SdlInpu
       input.QueueRelease(now, s.last);
       break;
 
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      const bool flipped = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED;
+      const Vec2 notches{e.wheel.preciseX, e.wheel.preciseY};
+      input.QueueWheel(now, {static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)},
+                       flipped ? Vec2{0.f - notches.x, 0.f - notches.y} : notches);  // 0 - x: no -0
+      break;
+    }
     case SDL_TEXTINPUT:
       if (s.typing) input.QueueText(now, e.text.text);
       break;

@@ -11,6 +11,7 @@
 //   Enter; gamepad A                    tap
 //   Escape, Android back; gamepad B     back key (27)
 //   focus lost, minimised, background   pause request (and a held pointer is let go)
+//   mouse wheel                         wheel notches at the pointer (natural scrolling undone)
 //   while typing (state.typing)         text input as typed text; Backspace, Enter and Escape as
 //                                       their key codes; other keys do nothing
 //

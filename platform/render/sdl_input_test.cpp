@@ -20,6 +20,8 @@ std::string Replay(Input& in) {
       if (e.phase != PointerPhase::Hold) out << f << (e.phase == PointerPhase::Press ? " press " : " release ") << e.position.x << "," << e.position.y << "\n";
     for (int k : in.keys()) out << f << " key " << k << "\n";
     if (!in.text().empty()) out << f << " text " << in.text() << "\n";
+    for (const WheelEvent& w : in.wheelEvents())
+      out << f << " wheel " << w.position.x << "," << w.position.y << " " << w.notches.x << "," << w.notches.y << "\n";
     if (in.pauseRequested()) out << f << " pause\n";
   }
   return out.str();
@@ -36,6 +38,14 @@ SDL_Event Text(const char* utf8) {
   SDL_Event e{};
   e.type = SDL_TEXTINPUT;
   std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+  return e;
+}
+SDL_Event Wheel(float dy, bool flipped = false) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.preciseY = dy;
+  e.wheel.mouseX = 120, e.wheel.mouseY = 300;
+  e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
   return e;
 }
 SDL_Event Button(uint8_t b) {
@@ -118,6 +128,8 @@ TEST(SdlInput, EveryDeviceSpeaksAsTheTouchArea) {
        {Finger(SDL_FINGERDOWN, 0.5f, 0.5f), Mouse(SDL_MOUSEBUTTONDOWN, 240, 400, SDL_TOUCH_MOUSEID),
         Finger(SDL_FINGERDOWN, 0.1f, 0.1f, 2), Finger(SDL_FINGERUP, 0.1f, 0.1f, 2), Finger(SDL_FINGERUP, 0.5f, 0.5f)},
        [](Input& i) { i.QueuePress(0, {240, 400}), i.QueueRelease(0, {240, 400}); }},
+      {"the wheel, at the pointer", {Wheel(1.5f)}, [](Input& i) { i.QueueWheel(0, {120, 300}, {0, 1.5f}); }},
+      {"natural scrolling undone", {Wheel(-1, true)}, [](Input& i) { i.QueueWheel(0, {120, 300}, {0, 1}); }},
       {"typed text with no field to type in is dropped", {Text("a")}, [](Input&) {}},
       {"focus lost pauses", {Window(SDL_WINDOWEVENT_FOCUS_LOST)}, [](Input& i) { i.QueuePauseRequest(0); }},
       {"minimised pauses", {Window(SDL_WINDOWEVENT_MINIMIZED)}, [](Input& i) { i.QueuePauseRequest(0); }},

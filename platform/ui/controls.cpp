@@ -115,6 +115,12 @@ void ScrollView::PointerUp(Vec2, bool) {
   y.EndDrag();
 }
 
+void ScrollView::Wheel(Vec2 notches) {
+  constexpr float kUnitsPerNotch = 60;  // reference units: about two thirds of a board row
+  if (verticalScroll) y.Wheel(-notches.y * kUnitsPerNotch);
+  if (horizontal) x.Wheel((notches.x != 0 || verticalScroll ? notches.x : -notches.y) * kUnitsPerNotch);
+}
+
 void ScrollView::Step(float dt, Vec2 viewSize, Vec2 contentSize) {
   for (ScrollAxis* a : {&x, &y}) {
     a->edges = edges;

@@ -122,6 +122,9 @@ class ScrollView : public Selectable {
   void PointerDrag(Vec2 p, Vec2 delta, float dt) override;
   void PointerUp(Vec2 p, bool inside) override;
   void PointerCancel() override { PointerUp({}, false); }
+  // A turn of the mouse wheel (Input's WheelEvent notches): a vertical view moves toward its top for
+  // +y; a horizontal-only one takes the vertical wheel too, as desktop lists do.
+  void Wheel(Vec2 notches);
   // Moves the axes by their inertia and springs; sizes come from the last layout.
   void Step(float dt, Vec2 viewSize, Vec2 contentSize);
 };

@@ -97,6 +97,12 @@ void ScrollAxis::Update(float dt) {
   }
 }
 
+void ScrollAxis::Wheel(float delta) {
+  if (dragging) return;
+  position = std::clamp(position + delta, 0.f, MaxPosition());
+  velocity = springVelocity_ = 0;
+}
+
 void ScrollAxis::SetNormalized(float t) {
   position = MaxPosition() * std::clamp(t, 0.f, 1.f);
   velocity = springVelocity_ = 0;

@@ -32,6 +32,9 @@ struct ScrollAxis {
   void Drag(float delta, float dt);  // delta: content moves by -delta (finger toward the start: negative)
   void EndDrag();
   void Update(float dt);
+  // A mouse wheel's step: moves the position by `delta`, kept inside the range, stopping any motion.
+  // Ignored while a finger drags.
+  void Wheel(float delta);
   // Scroll to a fraction 0..1 of the range, stopping any motion.
   void SetNormalized(float t);
   float Normalized() const;

@@ -354,6 +354,15 @@ void UiSystem::HandleInput(Input& input, int screenWidth, int screenHeight, floa
       std::fprintf(stderr, "ui: click %s: no interactable button there\n", path.c_str());
     }
   }
+  // The wheel scrolls the list under the pointer.
+  for (const WheelEvent& w : input.wheelEvents()) {
+    Selectable* hit = HitTest(w.position);
+    for (SceneObject* o = hit ? &hit->object() : nullptr; o; o = o->parent())
+      if (ScrollView* sv = o->Get<ScrollView>(); sv && sv->interactable) {
+        sv->Wheel(w.notches);
+        break;
+      }
+  }
   // The focused field takes what was typed; Enter or the back key ends the editing, and the game
   // does not see that back key.
   if (focused_.get()) {

@@ -227,6 +227,22 @@ TEST_F(UiSystemTest, ScrollViewClipsAndTakesDragsFromItsButtons) {
   }
   EXPECT_LE(sv->y.position, sv->y.MaxPosition() + 0.01f);  // settled inside the range
   EXPECT_NEAR(sv->y.MaxPosition(), 990 - 300, 0.01f);
+
+  // The wheel over the list (over a row, too) scrolls it within its range; elsewhere it does nothing.
+  sv->y.SetNormalized(1);
+  auto wheel = [&](Vec2 at, float notches) {
+    Input w;
+    w.QueueWheel(0, at, {0, notches});
+    w.BeginFrame(0);
+    ui->HandleInput(w, 480, 800, 0.016f);
+    ui->Build(480, 800);
+    return sv->y.position;
+  };
+  EXPECT_NEAR(wheel({240, 250}, 2), 690 - 120, 0.01f) << "two notches up: toward the top";
+  EXPECT_NEAR(wheel({240, 250}, 50), 0, 0.01f) << "never past the top";
+  EXPECT_NEAR(wheel({240, 250}, -50), 690, 0.01f) << "never past the bottom";
+  EXPECT_NEAR(wheel({240, 600}, 2), 690, 0.01f) << "not over the list";
+  EXPECT_EQ(handler->clicks, 0);
 }
 
 TEST_F(UiSystemTest, LayoutAtThreeScreenSizesAndTextStaysInPixels) {
