@@ -228,8 +228,10 @@ class SqliteStore final : public Store {
     if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
     return Fail(error, sqlite3_errmsg(db_));
   }
+  // SQLite reads the text in place: every caller keeps it alive until its step, and binds again
+  // before the next one.
   static void Bind(sqlite3_stmt* statement, int index, std::string_view text) {
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
   }
   static std::string Text(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
