@@ -3,7 +3,8 @@
 // core the server process used, and latency percentiles. "posts" come mostly from new devices;
 // "posts_repeating_best" come from 200,000 stored players posting their stored best again, as a game does
 // at every run reset. Board reads run with 1,000 and 1,000,000 stored players, with the server's board
-// cache off so every read goes to the index.
+// cache off so every read goes to the index. "busy" counts posts the per-device limit refused (a device
+// the random draw made post more than its burst allows); "failures" counts every other wrong answer.
 //
 //   build/bench/bench/server_load [--benchmark_filter=...]     TV_BENCH_SECONDS=5 by default
 //
@@ -83,6 +84,7 @@ tv::protocol::ScorePost RepeatingPlayer(int i) {
 struct Result {
   size_t requests = 0;
   size_t failures = 0;
+  size_t busy = 0;  // posts the per-device limit refused, as it should when a device posts too often
   std::vector<double> latencies;  // milliseconds
 };
 
@@ -147,7 +149,8 @@ void Drive(int port, Load load, int connections, double seconds, unsigned seed, 
       const size_t length = at == std::string::npos ? 0 : std::strtoul(c.in.c_str() + at + 16, nullptr, 10);
       if (c.in.size() < head + 4 + length) continue;
       const std::string_view body = std::string_view(c.in).substr(head + 4, length);
-      if (load == Load::boards ? body.empty() : body != "Done") ++result.failures;
+      if (load != Load::boards && body == "Busy") ++result.busy;
+      else if (load == Load::boards ? body.empty() : body != "Done") ++result.failures;
       result.latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - c.sent).count());
       ++result.requests;
       c.in.clear();
@@ -179,10 +182,11 @@ void RunLoad(benchmark::State& state, int port, const std::vector<int>& serverPi
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpu = CpuSeconds(serverPids) - cpuBefore;
     std::vector<double> all;
-    size_t failures = 0;
+    size_t failures = 0, busy = 0;
     for (auto& r : results) {
       all.insert(all.end(), r.latencies.begin(), r.latencies.end());
       failures += r.failures;
+      busy += r.busy;
     }
     std::sort(all.begin(), all.end());
     auto percentile = [&](double p) { return all.empty() ? 0.0 : all[static_cast<size_t>(p * static_cast<double>(all.size() - 1))]; };
@@ -193,6 +197,7 @@ void RunLoad(benchmark::State& state, int port, const std::vector<int>& serverPi
     state.counters["p50_ms"] = percentile(0.50);
     state.counters["p99_ms"] = percentile(0.99);
     state.counters["failures"] = static_cast<double>(failures);
+    state.counters["busy"] = static_cast<double>(busy);
     state.SetIterationTime(wall);
   }
 }
