@@ -5,6 +5,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -164,6 +165,20 @@ struct PhysicsWorld::Impl {
 void ColliderFrame(const Collider& c, btTransform& frame, btVector3& scale);
 // World frame of an object, without scale.
 btTransform ObjectFrame(const SceneObject& o);
+// Two frames this close are the same place: a body or collider is not moved for less.
+inline bool Close(const btTransform& a, const btTransform& b) {
+  constexpr btScalar kSame = 1e-5;
+  return (a.getOrigin() - b.getOrigin()).length2() < kSame * kSame &&
+         std::fabs(a.getRotation().dot(b.getRotation())) > 1 - 1e-9;
+}
+
+inline bool FiniteFrame(const btTransform& t) {
+  const btVector3& o = t.getOrigin();
+  btQuaternion q = t.getRotation();
+  return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.w()) &&
+         std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z());
+}
+
 inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) {
   return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
