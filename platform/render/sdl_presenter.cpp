@@ -51,7 +51,7 @@ class SdlPresenter final : public Presenter {
     if (!gl_->Init(&why)) return Fail(error, why);
     UpdateSize();
     input_.screen = {static_cast<float>(width_), static_cast<float>(height_)};
-    SDL_StopTextInput();  // on until a field wants typing, so no input method opens in a run
+    SDL_StopTextInput();  // off until a field wants typing, so no input method opens in a run
     frameStart_ = SDL_GetPerformanceCounter();
     return true;
   }

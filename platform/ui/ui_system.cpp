@@ -364,7 +364,8 @@ void UiSystem::HandleInput(Input& input, int screenWidth, int screenHeight, floa
       }
   }
   // The focused field takes what was typed; Enter or the back key ends the editing, and the game
-  // does not see that back key.
+  // does not see that back key. A field hidden or switched off meanwhile stops taking text.
+  if (InputField* f = focused_.get(); f && !(f->object().activeInHierarchy() && f->interactable)) EndTextInput();
   if (focused_.get()) {
     if (!input.text().empty()) TextInput(input.text());
     for (int key : input.keys())

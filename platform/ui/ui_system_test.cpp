@@ -353,6 +353,20 @@ TEST_F(UiSystemTest, AFocusedFieldTakesTheTypedText) {
   EXPECT_EQ(entry, (std::vector<bool>{false, false, true, true, true, false, false}));
   EXPECT_EQ(backSeen, (std::vector<bool>{false, false, false, false, false, false, true}))
       << "the back key that ends editing is the field's; the next one is the game's";
+
+  // A field whose dialog closes while it has the focus lets the keyboard steer again.
+  in.QueuePress(1, {100, 230});
+  in.QueueRelease(1.05, {100, 230});
+  for (double t : {1.0, 1.05}) {
+    in.BeginFrame(t);
+    ui->HandleInput(in, 480, 800, 1 / 60.f);
+  }
+  ASSERT_TRUE(in.textEntry());
+  field->SetActive(false);
+  in.BeginFrame(1.1);
+  ui->HandleInput(in, 480, 800, 1 / 60.f);
+  EXPECT_FALSE(in.textEntry());
+  EXPECT_FALSE(f->focused());
 }
 
 }  // namespace
