@@ -122,7 +122,7 @@ void StartGame(const Options& o, tv::World& world) {
   game::StartCore(o.dataDir, o.language);
 #endif
 #if TV_HAVE_ONLINE
-  game::SetServiceAddress(o.server.empty() ? game::kDefaultServiceAddress : std::string_view(o.server));
+  game::SetServiceAddress(o.server.empty() ? game::kDefaultServiceAddress : std::string_view(o.server), o.linkHost);
   world.AddSystem(std::make_unique<NetPoll>());
 #endif
   (void)o;

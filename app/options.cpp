@@ -9,7 +9,8 @@
 namespace app {
 
 const char* UsageText() {
-  return "usage: tollvane [--data-dir DIR] [--server URL] [--language CODE] [--seed N] [--scene NAME]\n"
+  return "usage: tollvane [--data-dir DIR] [--server URL] [--link-host URL] [--language CODE] [--seed N]\n"
+         "                [--scene NAME]\n"
          "                [--mute] [--fullscreen] [--fps N] [--content DIR]\n"
          "       tollvane --headless [--seconds S | --frames N] [--input FILE] [--dump FILE]\n"
          "                [--screenshot FILE [--at S]] [...]\n"
@@ -25,6 +26,7 @@ const char* UsageText() {
          "  --screenshot FILE write a PNG of the frame at game time --at S (default: the last frame)\n"
          "  --language CODE   EN RU FR DE ES PT SA JP KR CN VN, for this launch\n"
          "  --server URL      base address of the game's web service\n"
+         "  --link-host URL   where the store link and the game's icon live (default: the --server address)\n"
          "  --content DIR     the game's content folder (default: found next to the program)\n"
          "  --date YYYY-MM-DD[THH:MM]  the calendar the game reads (headless default 2026-01-01T09:00,\n"
          "                    advancing with game time, so two runs give the same dump)\n";
@@ -114,10 +116,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
         return fail("--language needs one of EN RU FR DE ES PT SA JP KR CN VN");
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return fail("--data-dir needs a folder");
-    } else if (a == "--server") {
-      if (!value(o.server)) return fail("--server needs a base address");
-      if (o.server.rfind("http://", 0) != 0 && o.server.rfind("https://", 0) != 0)
-        return fail("--server needs an http:// or https:// address");
+    } else if (a == "--server" || a == "--link-host") {
+      std::string& address = a == "--server" ? o.server : o.linkHost;
+      if (!value(address) || (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0))
+        return fail(std::string(a) + " needs an http:// or https:// address");
     } else if (a == "--scene") {
       if (!value(o.scene)) return fail("--scene needs a scene name");
     } else if (a == "--input") {

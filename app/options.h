@@ -16,6 +16,7 @@ struct Options {
   bool seedGiven = false;
   std::string dataDir;
   std::string server;
+  std::string linkHost;  // the second host: store link and icon
   std::string language;
   std::string scene;
   std::string inputFile;

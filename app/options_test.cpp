@@ -43,6 +43,8 @@ TEST(Options, RejectsBadArguments) {
       {{"--seconds", "1", "--frames", "2"}, "give --seconds or --frames, not both"},
       {{"--language", "XX"}, "--language needs one of EN RU FR DE ES PT SA JP KR CN VN"},
       {{"--server", "ftp://x"}, "--server needs an http:// or https:// address"},
+      {{"--server"}, "--server needs an http:// or https:// address"},
+      {{"--link-host", "x"}, "--link-host needs an http:// or https:// address"},
       {{"--at", "3"}, "--at goes with --screenshot"},
       {{"--bogus"}, "unknown argument '--bogus'"},
       {{"--date", "2026-02-30"}, "--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM"},
