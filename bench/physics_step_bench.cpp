@@ -1,6 +1,8 @@
 // One fixed step of a track in play: 30 chunks of 15 colliders streaming toward the runner, 20 kinematic
-// cars driving along them, a capsule runner on the ground. Reports the step cost and the heap
-// allocations per steady step (global operator new is counted).
+// cars driving along them, a capsule runner on the ground. As in a run, the world moves and the runner
+// holds its place: it runs down the middle lane, which carries coins only, so it keeps standing on the
+// ground and picking coins up. Reports the step cost, the heap allocations per steady step (global
+// operator new is counted), and what the runner touched, so a runner that has left the track shows.
 #include <benchmark/benchmark.h>
 
 #include "tests/support/alloc_counter.h"
@@ -21,11 +23,24 @@ constexpr int kCollidersPerChunk = 15;
 constexpr int kCars = 20;
 constexpr float kChunkLength = 30;
 
+// Counts what the runner is touching, the way the game's runner hears of ground and coins.
+class Touch : public tv::Component {
+  TV_COMPONENT(Touch)
+ public:
+  int touching = 0;
+  long coins = 0;
+  void OnCollisionBegin(const tv::Contact&) override { ++touching; }
+  void OnCollisionEnd(const tv::Contact&) override { --touching; }
+  void OnTriggerEnter(tv::Collider&) override { ++coins; }
+};
+
 struct Track {
   tv::World world;
   tv::PhysicsWorld& physics = tv::PhysicsWorld::Of(world);
   std::vector<tv::SceneObject*> chunks;
   std::vector<tv::SceneObject*> cars;
+  tv::SceneObject* runner = nullptr;
+  Touch* touch = nullptr;
   float speed = 15;  // units per second toward the runner
 
   Track() {
@@ -46,7 +61,7 @@ struct Track {
       add("QRX-Barrier", {8, 2, 0}, {1, 4, kChunkLength}, false);
       for (int i = 0; i < kCollidersPerChunk - 3; ++i) {
         int lane = i % 3 - 1;
-        bool coin = i % 2 == 1;
+        bool coin = lane == 0 || i % 2 == 1;  // the runner's lane is free of barriers
         add(coin ? "Default" : "QRX-Barrier", {lane * 5.f, coin ? 1.f : 0.75f, -12.f + i * 2.f},
             coin ? tv::Vec3{1, 1, 1} : tv::Vec3{2, 1.5f, 1}, coin);
       }
@@ -56,14 +71,15 @@ struct Track {
       tv::SceneObject* chunk = chunks[static_cast<size_t>(i % kChunks)];
       tv::SceneObject* car = world.CreateObject("Car", chunk);
       car->SetLayer("QRX-Barrier");
-      car->transform().SetLocalPosition({(i % 3 - 1) * 5.f, 1, 5});
+      car->transform().SetLocalPosition({i % 2 == 0 ? -5.f : 5.f, 1, 5});  // the side lanes
       car->Add<tv::BoxCollider>()->size = {2, 2, 4.5f};
       car->Add<tv::Rigidbody>()->isKinematic = true;
       cars.push_back(car);
     }
-    tv::SceneObject* runner = world.CreateObject("Runner");
+    runner = world.CreateObject("Runner");
     runner->SetLayer("QRX-Hero");
     runner->transform().SetLocalPosition({0, 1, 0});
+    touch = runner->Add<Touch>();
     auto* body = runner->Add<tv::Rigidbody>();
     body->freezeRotation = true;
     tv::SceneObject* shape = world.CreateObject("Collider", runner);
@@ -86,6 +102,9 @@ struct Track {
       if (p.z < -12) p.z = 12;
       car->transform().SetLocalPosition(p);
     }
+    // The runner stays in its lane at z = 0; only its height is the physics' to decide.
+    tv::Vec3 r = runner->transform().position();
+    runner->transform().SetLocalPosition({0, r.y, 0});
     physics.FixedStep(0.02f);
   }
 };
@@ -94,14 +113,22 @@ void BM_TrackFixedStep(benchmark::State& state) {
   Track track;
   for (int i = 0; i < 500; ++i) track.Step();  // warm up: pools and pair caches reach their size
   long before = ::tv::testing::HeapAllocations();
-  int64_t steps = 0;
+  long coinsBefore = track.touch->coins;
+  int64_t steps = 0, touching = 0;
   for (auto _ : state) {
     track.Step();
+    touching += track.touch->touching;
     ++steps;
   }
   long allocations = ::tv::testing::HeapAllocations() - before;
-  state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(steps));
+  auto perStep = [&](double n) { return benchmark::Counter(n / static_cast<double>(steps)); };
+  state.counters["allocs_per_step"] = perStep(static_cast<double>(allocations));
   state.counters["colliders"] = track.physics.colliderCount();
+  // On the track: about one touched collider (the ground) every step, a coin every few steps, and
+  // standing height 1. A runner that fell off reads 0, 0 and far below.
+  state.counters["runner_touching"] = perStep(static_cast<double>(touching));
+  state.counters["coins_per_step"] = perStep(static_cast<double>(track.touch->coins - coinsBefore));
+  state.counters["runner_y"] = track.runner->transform().position().y;
 }
 BENCHMARK(BM_TrackFixedStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
