@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/scene/test_components.h"
 
 namespace tv::testing {
@@ -96,6 +98,70 @@ TEST_F(Lifecycle, DestroyFromInsideHooksIsSafe) {
   world.Step(1 / 60.f);
   EXPECT_EQ(world.roots().size(), 0u);
   EXPECT_EQ(Log().back(), "a.destroy");
+}
+
+// Components whose lifecycle hooks destroy their own object or wake another one.
+class DestroysItselfOnDisable : public Component {
+  TV_COMPONENT(DestroysItselfOnDisable)
+ public:
+  void OnDisable() override { object().world().Destroy(&object()); }
+};
+class DestroysItselfOnEnable : public Component {
+  TV_COMPONENT(DestroysItselfOnEnable)
+ public:
+  void OnEnable() override { object().world().Destroy(&object()); }
+};
+class WakesOtherOnFirstFrame : public Component {
+  TV_COMPONENT(WakesOtherOnFirstFrame)
+ public:
+  ObjectRef other;
+  void OnFirstFrame() override { other->SetActive(true); }
+};
+
+TEST_F(Lifecycle, LifecycleHooksMayDestroyTheirOwnObject) {
+  // A parent destroyed while a child destroys itself in its OnDisable: every object goes exactly once,
+  // and the sibling after that child still hears its OnDisable.
+  SceneObject* parent = world.CreateObject("P");
+  AddRecorder(parent, "p");
+  SceneObject* first = world.CreateObject("C1", parent);
+  AddRecorder(first, "c1");
+  first->Add<DestroysItselfOnDisable>();
+  AddRecorder(world.CreateObject("C2", parent), "c2");
+  const size_t before = world.objectCount();
+  world.Destroy(parent);
+  for (const char* label : {"p", "c1", "c2"}) {
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), std::string(label) + ".disable"), 1) << label;
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), std::string(label) + ".destroy"), 1) << label;
+  }
+  EXPECT_EQ(world.objectCount(), before - 3);
+  world.Step(1 / 60.f);
+  SceneObject* x = world.CreateObject("X");
+  SceneObject* y = world.CreateObject("Y");
+  EXPECT_TRUE(x->ref() && y->ref());
+  EXPECT_NE(x, y) << "a freed slot is handed out once";
+
+  // An OnEnable that destroys its object: the components after it are never born.
+  Log().clear();
+  SceneObject* z = world.CreateObject("Z");
+  z->SetActive(false);
+  z->Add<DestroysItselfOnEnable>();
+  AddRecorder(z, "late");
+  z->SetActive(true);  // the first component destroys z
+  EXPECT_TRUE(z->destroyed());
+  EXPECT_EQ(Log(), Strings{}) << "no OnCreate after the object is gone";
+}
+
+TEST_F(Lifecycle, AComponentWokenByAFirstFrameWaitsForItsOwn) {
+  SceneObject* a = world.CreateObject("A");
+  SceneObject* b = world.CreateObject("B");
+  b->SetActive(false);
+  Recorder* rb = AddRecorder(b, "b");
+  a->Add<WakesOtherOnFirstFrame>()->other = b->ref();
+  world.Step(1 / 60.f);
+  EXPECT_EQ(rb->ticks, 0) << "no OnFrame before its OnFirstFrame";
+  world.Step(1 / 60.f);
+  EXPECT_EQ(rb->ticks, 1);
+  EXPECT_EQ(Log(), (Strings{"b.create", "b.enable", "b.first"}));
 }
 
 TEST_F(Lifecycle, DelayedDestroyWaitsForScaledTime) {

@@ -1,5 +1,7 @@
 #include "platform/scene/random.h"
 
+#include <algorithm>
+
 namespace tv {
 namespace {
 // PCG32 (O'Neill): small state, good statistics, identical on every platform.
@@ -32,6 +34,10 @@ int Random::Range(int min, int max) {
 
 float Random::Value() { return static_cast<float>(NextU32() / 4294967295.0); }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+  // The sum can round one step past max when the draw is 1: keep it inside [min, max] (either order).
+  const float v = min + (max - min) * Value();
+  return min <= max ? std::clamp(v, min, max) : std::clamp(v, max, min);
+}
 
 }  // namespace tv

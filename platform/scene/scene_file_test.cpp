@@ -89,6 +89,12 @@ TEST_F(SceneFiles, FaultsNameTheFileAndTheJsonLocation) {
     EXPECT_NE(world.Find("Before/Stays"), nullptr) << "a failed load leaves the old scene in place";
   }
   EXPECT_TRUE(Log().empty()) << "nothing of a failed load ran a hook";
+
+  // Game code asking for a template it counts on hears why it is missing.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(world.Template("Missing"), nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "scene: content-test/templates/Missing.json: /: cannot read the template file\n");
 }
 
 }  // namespace

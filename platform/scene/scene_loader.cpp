@@ -9,6 +9,7 @@
 // A scene file is {"objects": [entries]}; a template file is one entry. References name an object by
 // path: in a scene from the scene's roots ("Root/Child", or "Scene/Root/Child" for another scene),
 // in a template from the template's root ("." is the root itself); "@Name" names a template.
+#include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -344,7 +345,9 @@ SceneObject* World::Template(std::string_view name, std::string* error) {
   if (!root) {
     loader.DiscardBuilt();
     lastError_ = loader.error_;
+    // A caller that does not take the reason counted on the template: say why it is missing.
     if (error) *error = loader.error_;
+    else std::fprintf(stderr, "scene: %s\n", loader.error_.c_str());
     return nullptr;
   }
   // Every node of a template is a template, including clones of other templates inside it.

@@ -42,7 +42,7 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
-  bool now = parentActive && activeSelf_ && !destroyed_ && !template_;
+  bool now = parentActive && activeSelf_ && !destroyed_ && !destroying_ && !template_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   if (now) {
@@ -54,6 +54,7 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
       }
       if (!activeInHierarchy_) return;  // OnCreate deactivated us
       if (c->enabled_) world_->Activate(c);
+      if (!activeInHierarchy_) return;  // OnEnable deactivated or destroyed us: the rest stay unborn
     }
   } else {
     for (auto& c : components_)

@@ -99,6 +99,7 @@ class SceneObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
+  bool destroying_ = false;  // its destroy has begun (hooks of its tree are running OnDisable)
   bool template_ = false;
   bool attachedToWorld_ = false;  // a live root or below one (not a template, not under construction)
 };

@@ -132,7 +132,8 @@ SceneObject* World::CreateTemplate(std::string name) {
 }
 
 void World::Destroy(SceneObject* object, float delaySeconds) {
-  if (!object || object->destroyed_) return;
+  // An object already on its way out (a hook of its tree destroying it again) is left to that destroy.
+  if (!object || object->destroyed_ || object->destroying_) return;
   if (delaySeconds > 0) {
     delayedDestroys_.emplace_back(object->ref(), clock_.sinceStart + delaySeconds);
     return;
@@ -141,7 +142,10 @@ void World::Destroy(SceneObject* object, float delaySeconds) {
 }
 
 void World::DestroyNow(SceneObject* o) {
-  if (o->destroyed_) return;
+  if (o->destroyed_ || o->destroying_) return;
+  // The whole tree is marked first, so an OnDisable below that destroys its own object, or a sibling,
+  // neither frees it twice nor pulls it out of a child list that is being walked.
+  MarkDestroying(o);
   // Disable first (OnDisable), while everything is still in place.
   if (o->activeInHierarchy_) {
     o->activeSelf_ = false;
@@ -156,6 +160,11 @@ void World::DestroyNow(SceneObject* o) {
     DetachRoot(o);
   }
   DestroyTree(o);
+}
+
+void World::MarkDestroying(SceneObject* o) {
+  o->destroying_ = true;
+  for (SceneObject* c : o->children_) MarkDestroying(c);
 }
 
 void World::DestroyTree(SceneObject* o) {
@@ -309,12 +318,14 @@ int World::RunFixedSteps() {
 template <class Hook>
 void World::RunList(int list, Hook hook) {
   // Components enabled during the pass are appended and wait for the next one; disabled ones leave a
-  // hole that is compacted afterwards, so the order stays the order of enabling.
+  // hole that is compacted afterwards, so the order stays the order of enabling. One enabled by an
+  // OnFirstFrame just before is in the list already but waits for its own OnFirstFrame, next pass.
   ++iterating_;
   auto& l = lists_[list];
   const size_t n = l.size();
+  const bool afterFirstFrame = list != kListAfter;
   for (size_t i = 0; i < n; ++i)
-    if (Component* c = l[i]) hook(c);
+    if (Component* c = l[i]; c && (c->firstFrameDone_ || !afterFirstFrame)) hook(c);
   --iterating_;
   CompactLists();
 }

@@ -85,7 +85,8 @@ class World {
   bool LoadSceneFromText(std::string_view sceneName, std::string_view json, std::string* error,
                          std::string_view fileLabel = "<text>");
   const std::string& activeScene() const { return activeScene_; }
-  // A template from content/templates/NAME.json, loaded on first use; null with `error` set on failure.
+  // A template from content/templates/NAME.json, loaded on first use; null with `error` set on failure
+  // (with no `error` to take it, the reason goes to the log as one line).
   SceneObject* Template(std::string_view name, std::string* error = nullptr);
   // Registers an already-built object tree as a template (tests, code-built content).
   SceneObject* CreateTemplate(std::string name);
@@ -164,6 +165,7 @@ class World {
   void RunList(int list, Hook hook);
   void RunFirstFrames();
   void DestroyNow(SceneObject* o);
+  void MarkDestroying(SceneObject* o);
   void DestroyTree(SceneObject* o);
   void StartTaskFor(Component* owner, Task&& task);
   void StopTasksOf(const SceneObject* object, const Component* onlyComponent);
