@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "core/modules.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
+#include "platform/scene/scene_json.h"
 #include "platform/scene/world.h"
 #include "world/chunk_map.h"
 #include "world/create_pool_terrains.h"
@@ -93,22 +95,61 @@ TEST_F(ShippedTerrain, GroundUnderTheLanesWhereTheMapSaysSo) {
 
 TEST_F(ShippedTerrain, BadContentStopsTheGameWithItsLine) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "tollvane-terrain-test";
+  const fs::path dir = fs::temp_directory_path() / ("tollvane-terrain-test-" + std::to_string(::getpid()));
+  const std::string road = "code A\nmap\n. . .\n";
+  const struct {
+    const char* why;
+    std::string chunk, town, component, error;
+  } cases[] = {
+      {"a sequence naming no chunk", road, "A A\nA Z\n", R"("listSceneTerrain": ["Town"])",
+       (dir / "terrain" / "Town.txt").string() + ":2: unknown chunk code 'Z'"},
+      {"a variant naming no chunk: the file and line that named it", "# the avenue\ncode A\nvariants A\nvariants Q\nmap\n. . .\n",
+       "A\n", R"("listSceneTerrain": ["Town"])", (dir / "chunks" / "Avenue.txt").string() + ":4: unknown variant code 'Q'"},
+      {"a sequence written in the scene naming no chunk", road, "A\n", R"("sceneCodes": [["A"], ["A", "Z"]])",
+       "LoadData/P: sceneCodes/1: unknown chunk code 'Z'"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "chunks");
+    fs::create_directories(dir / "terrain");
+    fs::copy(fs::path("content") / "templates", dir / "templates");
+    std::ofstream(dir / "chunks" / "Avenue.txt") << c.chunk;
+    std::ofstream(dir / "terrain" / "Town.txt") << c.town;
+    tv::World w;
+    w.SetContentDir(dir.string());
+    std::string error;
+    ASSERT_TRUE(w.LoadSceneFromText(
+        "LoadData", R"({"objects": [{"name": "P", "components": [{"type": "CreatePoolTerrains", )" + c.component + "}]}]}",
+        &error))
+        << c.why << ": " << error;
+    EXPECT_TRUE(w.failed()) << c.why;
+    EXPECT_EQ(w.lastError(), c.error) << c.why;
+    EXPECT_FALSE(w.EndFrame()) << c.why << ": the frame loop ends";
+  }
   fs::remove_all(dir);
-  fs::create_directories(dir / "chunks");
-  fs::create_directories(dir / "terrain");
-  fs::copy(fs::path("content") / "templates", dir / "templates");
-  std::ofstream(dir / "chunks" / "A.txt") << "code A\nmap\n. . .\n";
-  std::ofstream(dir / "terrain" / "Town.txt") << "A A\nA Z\n";
-  world.SetContentDir(dir.string());
+}
+
+TEST_F(ShippedTerrain, TheSceneCanWriteASequenceAndTheDumpShowsThePool) {
   std::string error;
-  ASSERT_TRUE(world.LoadSceneFromText(
-      "LoadData", R"({"objects": [{"name": "P", "components": [{"type": "CreatePoolTerrains", "listSceneTerrain": ["Town"]}]}]})",
-      &error));
-  EXPECT_TRUE(world.failed());
-  EXPECT_EQ(world.lastError(), (dir / "terrain" / "Town.txt").string() + ":2: unknown chunk code 'Z'");
-  EXPECT_FALSE(world.EndFrame()) << "the frame loop ends";
-  fs::remove_all(dir);
+  ASSERT_TRUE(world.LoadSceneFromText("LoadData", R"({"objects": [{"name": "P", "components": [{"type": "CreatePoolTerrains",
+      "sceneCodes": [["D01", "D03"]], "listSceneTerrain": ["Suburb"]}]}]})",
+                                      &error))
+      << error;
+  ASSERT_FALSE(world.failed()) << world.lastError();
+  auto* pool = world.Find("P")->Get<CreatePoolTerrains>();
+  ASSERT_EQ(pool->sceneCodes.size(), 2u) << "the written sequence first, then the file";
+  pool->CallStart();
+  pool->CreateNext();  // half of the first scene
+  nlohmann::json dump = tv::ComponentToJson(*pool);
+  EXPECT_EQ(dump["sceneCodes"][0], nlohmann::json::array({"D01", "D03"}));
+  ASSERT_EQ(dump["listTerrainNow"].size(), 1u);
+  EXPECT_EQ(dump["listTerrainNow"][0], "LoadData/P/TerrainD01_0_0");
+  pool->CreateAll();
+  dump = tv::ComponentToJson(*pool);
+  ASSERT_EQ(dump["listUseTerrain"].size(), 2u);
+  EXPECT_EQ(dump["listUseTerrain"][0][1], "LoadData/P/TerrainD03_0_1");
+  EXPECT_EQ(dump["listUseTerrain"][1].size(), pool->sceneCodes[1].listTerrain.size());
+  EXPECT_TRUE(dump["listTerrainNow"].empty());
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ struct Deco {
 
 struct ChunkText {
   std::string code;
+  int codeLine = 1;
+  std::vector<int> variantLines;  // index-aligned with variants
   bool menu = true;
   std::vector<std::string> variants;
   int percent = 0;
@@ -159,6 +161,7 @@ class Parser {
     if (key == "code") {
       if (w.size() != 2 || !ValidCode(w[1])) return Fail("expected 'code NAME' (letters, digits, '-')");
       out.code = std::string(w[1]);
+      out.codeLine = line_;
     } else if (key == "menu") {
       if (w.size() != 2 || (w[1] != "yes" && w[1] != "no")) return Fail("expected 'menu yes' or 'menu no'");
       out.menu = w[1] == "yes";
@@ -167,6 +170,7 @@ class Parser {
       for (size_t i = 1; i < w.size(); ++i) {
         if (!ValidCode(w[i])) return Fail("bad variant code '" + std::string(w[i]) + "'");
         out.variants.emplace_back(w[i]);
+        out.variantLines.push_back(line_);
       }
     } else if (key == "percent") {
       if (w.size() != 2 || !ParseInt(w[1], out.percent) || out.percent < 0 || out.percent > 100)
@@ -277,7 +281,8 @@ tv::SceneObject* Place(tv::World& world, tv::SceneObject* proto, tv::SceneObject
 
 }  // namespace
 
-tv::SceneObject* CompileChunk(tv::World& world, std::string_view text, const std::string& file, std::string* error) {
+tv::SceneObject* CompileChunk(tv::World& world, std::string_view text, const std::string& file, std::string* error,
+                              std::vector<int>* variantLines) {
   ChunkText chunk;
   Parser parser(text, file);
   if (!parser.Run(chunk, error)) return nullptr;
@@ -292,7 +297,7 @@ tv::SceneObject* CompileChunk(tv::World& world, std::string_view text, const std
   };
   std::string name = "Terrain" + chunk.code;
   if (world.Template(name, &ignored)) {
-    if (error) *error = file + ":1: chunk code '" + chunk.code + "' is used twice";
+    if (error) *error = file + ":" + std::to_string(chunk.codeLine) + ": chunk code '" + chunk.code + "' is used twice";
     return nullptr;
   }
   for (size_t r = 0; r < chunk.rows.size(); ++r)
@@ -392,10 +397,11 @@ tv::SceneObject* CompileChunk(tv::World& world, std::string_view text, const std
     o->name = d.name;
   }
   if (extra) info->objectTwoSide = extra;
+  if (variantLines) *variantLines = chunk.variantLines;
   return root;
 }
 
-bool CompileChunkFolder(tv::World& world, const std::string& folder, std::vector<tv::SceneObject*>& out,
+bool CompileChunkFolder(tv::World& world, const std::string& folder, std::vector<CompiledChunk>& out,
                         std::string* error) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -414,9 +420,11 @@ bool CompileChunkFolder(tv::World& world, const std::string& folder, std::vector
       if (error) *error = file + ":1: cannot read the file";
       return false;
     }
-    tv::SceneObject* chunk = CompileChunk(world, text, file, error);
-    if (!chunk) return false;
-    out.push_back(chunk);
+    CompiledChunk compiled;
+    compiled.chunk = CompileChunk(world, text, file, error, &compiled.variantLines);
+    if (!compiled.chunk) return false;
+    compiled.file = file;
+    out.push_back(std::move(compiled));
   }
   return true;
 }

@@ -41,12 +41,22 @@ inline constexpr float kRowLength = 5;     // one map row along z
 inline constexpr float kDeckHeight = 3;    // top of a raised deck
 inline constexpr float kTrackEdge = 7.5f;  // the kerb line on each side
 
+// A compiled chunk and where it was written, so later checks (variants naming no chunk) can point
+// at the line.
+struct CompiledChunk {
+  tv::SceneObject* chunk = nullptr;
+  std::string file;
+  std::vector<int> variantLines;  // source line of each variant code, index-aligned with them
+};
+
 // Compiles one chunk map into a template named "Terrain" + code, carrying a TerrainInformation.
-// Null with "FILE:LINE: reason" in `error` (nothing is registered then).
-tv::SceneObject* CompileChunk(tv::World& world, std::string_view text, const std::string& file, std::string* error);
+// Null with "FILE:LINE: reason" in `error` (nothing is registered then). `variantLines`, when given,
+// receives the source line of each variant code.
+tv::SceneObject* CompileChunk(tv::World& world, std::string_view text, const std::string& file, std::string* error,
+                              std::vector<int>* variantLines = nullptr);
 
 // Compiles every *.txt of a folder, in file-name order. False with the first file's error.
-bool CompileChunkFolder(tv::World& world, const std::string& folder, std::vector<tv::SceneObject*>& out,
+bool CompileChunkFolder(tv::World& world, const std::string& folder, std::vector<CompiledChunk>& out,
                         std::string* error);
 
 // Reads a scene sequence: chunk codes separated by spaces or line breaks, "#" comments. Every code

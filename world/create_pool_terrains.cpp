@@ -24,35 +24,45 @@ bool CreatePoolTerrains::LoadContent(std::string* error) {
   contentLoaded_ = true;
   tv::World& world = object().world();
   const std::string dir = world.contentDir();
-  std::vector<tv::SceneObject*> chunks;
-  if (!folderChunks.empty() && !CompileChunkFolder(world, dir + "/" + folderChunks, chunks, error)) return false;
-  for (tv::SceneObject* c : chunks) listTypeTerrain.push_back(c->ref());
+  std::vector<CompiledChunk> compiled;
+  if (!folderChunks.empty() && !CompileChunkFolder(world, dir + "/" + folderChunks, compiled, error)) return false;
+  for (const CompiledChunk& c : compiled) listTypeTerrain.push_back(c.chunk->ref());
 
+  auto fail = [&](const std::string& reason) {
+    if (error) *error = reason;
+    return false;
+  };
   std::vector<std::string> known;
-  for (const tv::ObjectRef& t : listTypeTerrain)
-    if (t)
-      if (auto* info = t->Get<TerrainInformation>()) known.push_back(info->codeTerrain);
-  // A variant that names no chunk could never be placed: reject it here rather than mid-run.
   for (const tv::ObjectRef& t : listTypeTerrain) {
     auto* info = t ? t->Get<TerrainInformation>() : nullptr;
-    if (!info) {
-      if (error) *error = dir + "/" + folderChunks + ": a chunk template without a TerrainInformation";
-      return false;
-    }
-    for (const std::string& v : info->listTerrainRan)
-      if (std::find(known.begin(), known.end(), v) == known.end()) {
-        if (error) *error = dir + "/" + folderChunks + "/" + info->codeTerrain + ".txt:1: unknown variant code '" + v + "'";
-        return false;
-      }
+    if (!info) return fail(object().Path() + ": listTypeTerrain names a template without a TerrainInformation");
+    known.push_back(info->codeTerrain);
   }
+  // A variant that names no chunk could never be placed: reject it here rather than mid-run, at the
+  // line that named it.
+  for (const tv::ObjectRef& t : listTypeTerrain) {
+    const auto* info = t->Get<TerrainInformation>();
+    const CompiledChunk* source = nullptr;
+    for (const CompiledChunk& c : compiled)
+      if (c.chunk == t.get()) source = &c;
+    for (size_t i = 0; i < info->listTerrainRan.size(); ++i) {
+      const std::string& v = info->listTerrainRan[i];
+      if (std::find(known.begin(), known.end(), v) != known.end()) continue;
+      if (source && i < source->variantLines.size())
+        return fail(source->file + ":" + std::to_string(source->variantLines[i]) + ": unknown variant code '" + v + "'");
+      return fail("template '" + t->name + "': unknown variant code '" + v + "'");
+    }
+  }
+  // Sequences written out in the scene are checked like the files.
+  for (size_t s = 0; s < sceneCodes.size(); ++s)
+    for (const std::string& code : sceneCodes[s].listTerrain)
+      if (std::find(known.begin(), known.end(), code) == known.end())
+        return fail(object().Path() + ": sceneCodes/" + std::to_string(s) + ": unknown chunk code '" + code + "'");
 
   for (const std::string& scene : listSceneTerrain) {
     const std::string file = dir + "/" + folderScenes + "/" + scene + ".txt";
     std::string text;
-    if (!tv::ReadTextFile(file, text)) {
-      if (error) *error = file + ":1: cannot read the scene sequence";
-      return false;
-    }
+    if (!tv::ReadTextFile(file, text)) return fail(file + ":1: cannot read the scene sequence");
     std::vector<std::string> codes;
     if (!ParseSceneSequence(text, file, known, codes, error)) return false;
     sceneCodes.emplace_back(std::move(codes));

@@ -8,9 +8,10 @@
 //   const ListUseTerrain& s = pool->listUseTerrain[scene];   // index-aligned with the scene's codes
 //
 // The chunk templates are the compiled chunk maps of content/chunks (one file per chunk) plus any
-// template the scene names in listTypeTerrain; the scenes are the sequence files of content/terrain
-// named in listSceneTerrain (their index in that list is the scene index everywhere). Both are
-// compiled when the pool is created; a bad file stops the game with "FILE:LINE: reason".
+// template the scene names in listTypeTerrain; the scenes are the sequences the scene writes out in
+// sceneCodes followed by the sequence files of content/terrain named in listSceneTerrain (the position
+// in sceneCodes is the scene index everywhere). All are compiled and checked when the pool is created;
+// bad content stops the game with "FILE:LINE: reason".
 //
 // Does not: move or show chunks (TerrainController does), or create anything once the pool is full.
 
@@ -34,6 +35,10 @@ struct ListUseTerrain {
   explicit ListUseTerrain(std::vector<tv::ObjectRef> chunks = {}) : listTerrain(std::move(chunks)) {}
 };
 
+// Each reflects as the one list it wraps ([["D01", "D02"], ...] in files and dumps).
+inline tv::FieldRef MakeFieldRef(ListCodeTerrain& v) { return tv::MakeFieldRef(v.listTerrain); }
+inline tv::FieldRef MakeFieldRef(ListUseTerrain& v) { return tv::MakeFieldRef(v.listTerrain); }
+
 class CreatePoolTerrains : public tv::Component, public PoolProgress {
   TV_COMPONENT(CreatePoolTerrains)
  public:
@@ -41,22 +46,22 @@ class CreatePoolTerrains : public tv::Component, public PoolProgress {
   std::vector<tv::ObjectRef> listTypeTerrain;
   // Scene sequences by file name in content/terrain ("Downtown" reads content/terrain/Downtown.txt).
   std::vector<std::string> listSceneTerrain;
+  // Compiled sequences: any the scene writes out in place, then the named files in order; the scene
+  // index is the position here.
+  std::vector<ListCodeTerrain> sceneCodes;
+  // The pooled instances, index-aligned with sceneCodes; filled while building.
+  std::vector<ListUseTerrain> listUseTerrain;
   int totalObject = 0;
   int runTime = 0;
   bool mesStart = false;
   int indexI = 0;
   int indexJ = 0;
+  std::vector<tv::ObjectRef> listTerrainNow;  // the scene being built
   // Folders the content is read from, relative to the world's content folder.
   std::string folderChunks = "chunks";
   std::string folderScenes = "terrain";
-  FIELDS(listTypeTerrain, listSceneTerrain, totalObject, runTime, mesStart, indexI, indexJ, folderChunks,
-         folderScenes)
-
-  // Compiled sequences (the named files appended in order; the scene index is the position here)
-  // and the pooled instances.
-  std::vector<ListCodeTerrain> sceneCodes;
-  std::vector<ListUseTerrain> listUseTerrain;
-  std::vector<tv::ObjectRef> listTerrainNow;
+  FIELDS(listTypeTerrain, listSceneTerrain, sceneCodes, listUseTerrain, totalObject, runTime, mesStart, indexI,
+         indexJ, listTerrainNow, folderChunks, folderScenes)
 
   void OnCreate() override;
   void OnFixedStep() override;
