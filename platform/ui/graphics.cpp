@@ -52,21 +52,38 @@ void Image::Build(UiBuilder& ui, const UiRectF& px, Color c) {
   ui.Quad(page, r.x, r.y, r.x + r.w, r.y + r.h, s->uv.x, s->uv.y, s->uv.x + s->uv.w, s->uv.y + s->uv.h, c);
 }
 
+void RawImage::OnCreate() {
+  if (!hasPicture()) ShowPlaceholder();
+}
+
 void RawImage::SetPicture(int width, int height, std::span<const uint8_t> rgba) {
-  static uint32_t nextId = 1000;
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
-    pixels_.clear();
-    page_.pixels = nullptr;
-    page_.width = page_.height = 0;
-    ++page_.version;
+    ShowPlaceholder();
     return;
   }
-  if (page_.id == 0) page_.id = nextId++;
   pixels_.assign(rgba.begin(), rgba.end());
+  UsePixels(width, height);
+}
+
+void RawImage::ShowPlaceholder() {
+  UiSystem* ui = placeholder.empty() ? nullptr : object().world().GetSystem<UiSystem>();
+  const Sprite* s = ui ? ui->sprites().Find(placeholder) : nullptr;
+  if (!s) {
+    pixels_.clear();
+    UsePixels(0, 0);
+    return;
+  }
+  ui->sprites().CopyPixels(*s, pixels_);
+  UsePixels(s->width, s->height);
+}
+
+void RawImage::UsePixels(int width, int height) {
+  static uint32_t nextId = 1000;
+  if (page_.id == 0) page_.id = nextId++;
   page_.format = PixelFormat::Rgba8;
   page_.width = width;
   page_.height = height;
-  page_.pixels = pixels_.data();
+  page_.pixels = width > 0 ? pixels_.data() : nullptr;
   ++page_.version;
 }
 

@@ -7,6 +7,7 @@
 //   txt->SetFont(languageFonts.heading);   // or scene data: "font": "Noto Sans", "bold": true,
 //                                          // or "language": "SA" for that language's font
 //   auto* pic = obj->Add<RawImage>(); pic->SetPicture(w, h, rgbaBytes);   // a downloaded avatar
+//                                     // scene data: "placeholder": "avatar" until one arrives
 //   obj->Add<Gradient>();            // a mesh effect: top and bottom colours over the vertices
 //
 // Image draws a sprite of the sprite atlas (sprite "" is plain colour), nine-sliced when the
@@ -75,15 +76,22 @@ class RawImage : public Graphic {
  public:
   Vec2 uvMin{0, 0};
   Vec2 uvMax{1, 1};
-  FIELDS(uvMin, uvMax)
+  // A sprite copied in as the picture until code sets one, and again when a set one is unusable:
+  // the default avatar a board row shows before (or instead of) the player's picture.
+  std::string placeholder;
+  FIELDS(uvMin, uvMax, placeholder)
 
-  // Copies a decoded RGBA picture, rows top to bottom; an empty or inconsistent picture clears it.
+  void OnCreate() override;  // takes the placeholder in at load, not in a frame
+  // Copies a decoded RGBA picture, rows top to bottom; an empty or inconsistent picture puts the
+  // placeholder back (nothing is drawn without one).
   void SetPicture(int width, int height, std::span<const uint8_t> rgba);
   bool hasPicture() const { return page_.pixels != nullptr; }
   const UiTexturePage& page() const { return page_; }
   void Build(UiBuilder& ui, const UiRectF& pixels, Color color) override;
 
  private:
+  void ShowPlaceholder();
+  void UsePixels(int width, int height);  // pixels_ holds the picture; 0 x 0 for none
   std::vector<uint8_t> pixels_;
   UiTexturePage page_;
 };

@@ -159,6 +159,8 @@ void SpriteAtlas::Pack(std::vector<std::vector<uint8_t>>& images) {
     for (int row = 0; row < s.height; ++row)
       std::memcpy(&pixels_[(static_cast<size_t>(sy + row) * pageW + sx) * 4],
                   &images[i][static_cast<size_t>(row) * s.width * 4], static_cast<size_t>(s.width) * 4);
+    s.x = sx;
+    s.y = sy;
     s.uv = {static_cast<float>(sx) / pageW, static_cast<float>(sy) / pageH, static_cast<float>(s.width) / pageW,
             static_cast<float>(s.height) / pageH};
   }
@@ -258,6 +260,13 @@ bool SpriteAtlas::LoadRecipesFromText(std::string_view text, std::string* error)
   sprites_ = std::move(sprites);
   Pack(images);
   return true;
+}
+
+void SpriteAtlas::CopyPixels(const Sprite& s, std::vector<uint8_t>& rgba) const {
+  const size_t row = static_cast<size_t>(s.width) * 4;
+  rgba.resize(row * static_cast<size_t>(s.height));
+  for (int r = 0; r < s.height; ++r)
+    std::memcpy(&rgba[r * row], &pixels_[(static_cast<size_t>(s.y + r) * page_.width + s.x) * 4], row);
 }
 
 const Sprite* SpriteAtlas::Find(std::string_view name) const {

@@ -32,6 +32,7 @@ struct Sprite {
   int width = 0, height = 0;  // pixels
   int border = 0;  // nine-slice margin, pixels; 0: stretched whole
   UiRectF uv;  // normalised, in the page
+  int x = 0, y = 0;  // top-left pixel in the page
 };
 
 class SpriteAtlas {
@@ -43,6 +44,8 @@ class SpriteAtlas {
   bool LoadRecipesFromText(std::string_view json, std::string* error);
 
   const Sprite* Find(std::string_view name) const;
+  // The sprite's own pixels (RGBA, rows top to bottom), e.g. to stand in for a picture.
+  void CopyPixels(const Sprite& sprite, std::vector<uint8_t>& rgba) const;
   const Sprite& White() const { return sprites_.front(); }
   const UiTexturePage& page() const { return page_; }
   size_t size() const { return sprites_.size(); }
