@@ -267,12 +267,18 @@ const DrawList& UiSystem::Build(int screenWidth, int screenHeight) {
 }
 
 Selectable* UiSystem::HitTest(Vec2 pixel) {
+  float scale = 1;
+  return Hit(pixel, scale);
+}
+
+Selectable* UiSystem::Hit(Vec2 pixel, float& scale) {
   for (size_t i = nodes_.size(); i-- > 0;) {
     const Node& n = nodes_[i];
     if (!n.raycast || n.object->destroyed()) continue;
     const Vec2 p{pixel.x / n.scale, pixel.y / n.scale};
     if (!n.rect.Contains(p) || !n.clip.Contains(p)) continue;
     // The topmost target decides: the nearest interactable selectable at or above it, else nothing.
+    scale = n.scale;
     for (int k = static_cast<int>(i); k >= 0; k = nodes_[k].parent)
       if (nodes_[k].selectable) return nodes_[k].interactable ? nodes_[k].selectable : nullptr;
     return nullptr;
@@ -285,15 +291,18 @@ void UiSystem::ReleaseCapture() {
   movedFar_ = false;
 }
 
-void UiSystem::HandleInput(Input& input, int screenWidth, int screenHeight, float dt) {
-  const float scale = ScaleCanvas(screenWidth, screenHeight).scale;
+void UiSystem::HandleInput(Input& input, int /*screenWidth*/, int /*screenHeight*/, float dt) {
   for (PointerEvent& e : input.pointerEvents()) {
+    // Pixels become units of the canvas the pressed element lives under (each canvas scales by its own
+    // reference size and match), fixed for the whole gesture.
+    float scale = captureScale_;
+    Selectable* hit = nullptr;
+    if (e.phase == PointerPhase::Press) hit = Hit(e.position, scale);
     const Vec2 p{e.position.x / scale, e.position.y / scale};
     switch (e.phase) {
       case PointerPhase::Press: {
         if (Selectable* s = captured_.get()) s->PointerCancel();
         ReleaseCapture();
-        Selectable* hit = HitTest(e.position);
         if (InputField* f = focused_.get(); f && f != hit) {
           f->Focus(false);
           focused_ = Ref<InputField>();
@@ -301,6 +310,7 @@ void UiSystem::HandleInput(Input& input, int screenWidth, int screenHeight, floa
         if (!hit) break;
         e.consumedByUi = true;
         captured_ = Ref<Selectable>(hit);
+        captureScale_ = scale;
         pressAt_ = lastAt_ = p;
         hit->PointerDown(p);
         break;

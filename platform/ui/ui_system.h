@@ -6,7 +6,8 @@
 //   ui->LoadSprites("content/ui/sprites.json", &error);
 //   ui->PrewarmLanguage("JP", textsOfJapanese);   // at load: no glyph rasterised later in a run
 //   each frame, after Input::BeginFrame and before the world's frame:
-//     ui->HandleInput(input, screenW, screenH, dt);  // marks the presses it used consumedByUi
+//     ui->HandleInput(input, screenW, screenH, dt);  // marks the presses it used consumedByUi; the
+//                                                      // widgets get canvas units of their own canvas
 //   when drawing:
 //     const DrawList& list = ui->Build(screenW, screenH);  // see draw_list.h; the renderer finds
 //                                                          // the system with world.GetSystem<UiSystem>()
@@ -125,6 +126,8 @@ class UiSystem : public WorldSystem {
   void Visit(SceneObject* obj, const UiRectF& parentRect, int parentNode, float alpha, bool interactable,
              bool blocks, const UiRectF& clip);
   void ReleaseCapture();
+  // HitTest that also tells the pixels per canvas unit of the element hit.
+  Selectable* Hit(Vec2 pixel, float& scale);
 
   World& world_;
   std::unique_ptr<text::FontLibrary> fonts_;
@@ -140,6 +143,7 @@ class UiSystem : public WorldSystem {
   float canvasScale_ = 1;
 
   Ref<Selectable> captured_;
+  float captureScale_ = 1;  // pixels per unit of the captured element's canvas
   Vec2 pressAt_, lastAt_;
   bool movedFar_ = false;
   Ref<InputField> focused_;

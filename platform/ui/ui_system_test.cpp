@@ -319,6 +319,142 @@ TEST_F(UiSystemTest, SliderToggleAndInputField) {
   EXPECT_EQ(f->text, "ab");  // a whole character goes, not half of it
 }
 
+// Each canvas turns pointer pixels into its own units: a slider under a height-matched canvas follows
+// the finger on any screen, whatever the scale of the canvas laid out last.
+TEST_F(UiSystemTest, DragsFollowTheScaleOfTheirOwnCanvas) {
+  SceneObject* hud = world.CreateObject("Hud");
+  Canvas* cv = hud->Add<Canvas>();
+  cv->match = 1;
+  cv->sortOrder = -1;  // the fixture's width-matched canvas is laid out after it
+  SceneObject* so = Box("Volume", hud, {40, 100, 400, 40});
+  so->Add<Image>();
+  Slider* slider = so->Add<Slider>();
+  struct {
+    const char* why;
+    int w, h;
+    float scale;  // pixels per unit of the height-matched canvas
+  } cases[] = {
+      {"wide screen: the height sets the scale, not the width", 960, 1200, 1.5f},
+      {"tall phone: 2340 / 800", 1080, 2340, 2.925f},
+  };
+  for (const auto& c : cases) {
+    slider->value = 0;
+    ui->Build(c.w, c.h);
+    auto at = [&](float x) { return Vec2{x * c.scale, 120 * c.scale}; };
+    Input in;
+    in.QueuePress(0, at(140));
+    in.QueueMove(0.02, at(340));
+    in.QueueRelease(0.04, at(340));
+    std::vector<float> values;
+    for (double t : {0.0, 0.02, 0.04}) {
+      in.BeginFrame(t);
+      ui->HandleInput(in, c.w, c.h, 1 / 60.f);
+      values.push_back(slider->value);
+    }
+    EXPECT_NEAR(values[0], 0.25f, 0.01f) << c.why << ": the press lands a quarter along";
+    EXPECT_NEAR(values[1], 0.75f, 0.01f) << c.why << ": the drag moves it 200 units";
+  }
+}
+
+// A row laid out left to right: preferred widths hold, the space left over goes to the flexible
+// children in proportion to their weights, and an element that opts out keeps its own place.
+TEST_F(UiSystemTest, HorizontalLayoutHonoursLayoutElements) {
+  SceneObject* row = Box("Row", canvas, {0, 0, 400, 50});
+  LayoutGroup* lg = row->Add<LayoutGroup>();
+  lg->vertical = false;
+  lg->spacing = 10;
+  lg->paddingLeft = 20;
+  lg->paddingRight = 20;
+  lg->paddingTop = 5;
+  lg->paddingBottom = 5;
+  struct Child {
+    float ownWidth, preferred, flexible;
+    bool ignore = false;
+  };
+  struct {
+    const char* why;
+    std::vector<Child> children;
+    std::vector<float> x, w;
+  } cases[] = {
+      {"no element: the rect's own width", {{60, -1, 0}, {80, -1, 0}}, {20, 90}, {60, 80}},
+      {"preferred wins over the rect's width", {{60, 44, 0}, {60, 100, 0}}, {20, 74}, {44, 100}},
+      {"one flexible child takes all that is left", {{0, 44, 0}, {0, 0, 1}, {0, 70, 0}}, {20, 74, 310},
+       {44, 226, 70}},
+      {"weights 1 and 3 share 200 as 50 and 150", {{0, 75, 1}, {0, 75, 3}}, {20, 155}, {125, 225}},
+      {"overfull: no share, the row runs past its end", {{0, 200, 1}, {0, 200, 1}}, {20, 230}, {200, 200}},
+      {"an ignored child is not placed and takes no room", {{60, -1, 0}, {30, -1, 1, true}, {0, 0, 1}},
+       {20, 0, 90}, {60, 30, 290}},
+  };
+  for (const auto& c : cases) {
+    for (SceneObject* old : std::vector<SceneObject*>(row->children().begin(), row->children().end()))
+      world.Destroy(old);
+    std::vector<UiRect*> rects;
+    for (const Child& k : c.children) {
+      SceneObject* o = Box("Cell", row, {0, 0, k.ownWidth, 20});
+      LayoutElement* e = o->Add<LayoutElement>();
+      e->preferredWidth = k.preferred;
+      e->flexibleWidth = k.flexible;
+      e->flexibleHeight = 5;  // the cross axis: no effect on a row
+      e->ignoreLayout = k.ignore;
+      rects.push_back(o->Get<UiRect>());
+    }
+    ui->Build(480, 800);
+    for (size_t i = 0; i < rects.size(); ++i) {
+      EXPECT_FLOAT_EQ(rects[i]->rect().x, c.x[i]) << c.why << ", child " << i;
+      EXPECT_FLOAT_EQ(rects[i]->rect().w, c.w[i]) << c.why << ", child " << i;
+      if (!c.children[i].ignore) {
+        EXPECT_FLOAT_EQ(rects[i]->rect().y, 5) << c.why << ": fills the height inside the padding";
+        EXPECT_FLOAT_EQ(rects[i]->rect().h, 40) << c.why;
+      }
+    }
+  }
+}
+
+// A picture slot shows its placeholder sprite until a picture is set, and again when a set picture
+// is unusable; without a placeholder it draws nothing rather than a white box.
+TEST_F(UiSystemTest, RawImageShowsItsPlaceholderUntilAPictureComes) {
+  std::string error;
+  ASSERT_TRUE(ui->sprites().LoadRecipesFromText(
+      R"({"sprites": [{"name": "avatar", "size": [4, 2], "shapes": [{"rect": [0, 0, 4, 2], "color": "#FF0000"}]}]})",
+      &error))
+      << error;
+  ASSERT_TRUE(world.LoadSceneFromText("Board", R"({"objects": [{"name": "C", "components": [{"type": "Canvas"}],
+    "children": [
+      {"name": "Avatar", "components": [{"type": "UiRect", "size": [40, 40]}, {"type": "RawImage", "placeholder": "avatar"}]},
+      {"name": "Bare", "components": [{"type": "UiRect", "size": [40, 40]}, {"type": "RawImage"}]}]}]})",
+                                      &error))
+      << error;
+  RawImage* avatar = world.Find("Board/C/Avatar")->Get<RawImage>();
+  RawImage* bare = world.Find("Board/C/Bare")->Get<RawImage>();
+  auto drawn = [&](const RawImage* r) {
+    const DrawList& list = ui->Build(480, 800);
+    for (const UiBatch& b : list.batches)
+      if (b.texture == r->page().id && b.indexCount > 0) return true;
+    return false;
+  };
+  auto first = [](const RawImage* r) {
+    const uint8_t* p = r->page().pixels;
+    return std::vector<int>{r->page().width, r->page().height, p[0], p[1], p[2], p[3]};
+  };
+  ASSERT_TRUE(avatar->hasPicture());
+  EXPECT_EQ(first(avatar), (std::vector<int>{4, 2, 255, 0, 0, 255})) << "the placeholder's own pixels";
+  EXPECT_TRUE(drawn(avatar));
+  EXPECT_FALSE(bare->hasPicture());
+  EXPECT_FALSE(drawn(bare));
+
+  const uint8_t blue[] = {0, 0, 255, 255};
+  const uint64_t before = avatar->page().version;
+  avatar->SetPicture(1, 1, blue);
+  EXPECT_EQ(first(avatar), (std::vector<int>{1, 1, 0, 0, 255, 255}));
+  EXPECT_GT(avatar->page().version, before) << "the renderer uploads the new picture";
+  avatar->SetPicture(2, 2, blue);  // four pixels promised, one given
+  EXPECT_EQ(first(avatar), (std::vector<int>{4, 2, 255, 0, 0, 255})) << "a bad picture puts the placeholder back";
+  bare->SetPicture(1, 1, blue);
+  bare->SetPicture(0, 0, {});
+  EXPECT_FALSE(bare->hasPicture());
+  EXPECT_FALSE(drawn(bare));
+}
+
 // Typing reaches the field that has the focus; Enter or the back key ends it, and the game never
 // sees that back key (it would close the dialog the field sits in).
 TEST_F(UiSystemTest, AFocusedFieldTakesTheTypedText) {
