@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/physics/physics_test_scene.h"
 
 namespace tv::test {
@@ -128,6 +131,95 @@ TEST(Bodies, BadSizesAndPlacesAreLeftOutWithoutPoisoningTheWorld) {
     ASSERT_TRUE(s.physics.Raycast({3, 5, 3}, {0, -1, 0}, &hit));
     EXPECT_EQ(hit.object()->name, "Ground");
     EXPECT_TRUE(IsFinite(hit.point));
+  }
+}
+
+// A 10 x 10 floor of two triangles at height y, in the object's local space.
+void FillFloor(MeshCollider& m, float y = 0) {
+  m.vertices = {{-5, y, -5}, {5, y, -5}, {5, y, 5}, {-5, y, 5}};
+  m.triangles = {0, 1, 2, 0, 2, 3};
+}
+
+struct MeshCase {
+  const char* why;
+  std::function<void(Scene&, SceneObject*)> build;
+  float top;  // height of the floor once built
+};
+
+TEST(Bodies, AMeshFloorIsHitByRaysAndHoldsABodyHoweverItWasFilled) {
+  const MeshCase cases[] = {
+      {"filled before it joins", [](Scene&, SceneObject* o) {
+         o->SetActive(false);
+         FillFloor(*o->Add<MeshCollider>());
+         o->SetActive(true);
+       }, 0},
+      {"filled after it joined", [](Scene& s, SceneObject* o) {
+         auto* m = o->Add<MeshCollider>();
+         s.Step();
+         FillFloor(*m);
+       }, 0},
+      {"refilled through SetMesh", [](Scene& s, SceneObject* o) {
+         auto* m = o->Add<MeshCollider>();
+         FillFloor(*m);
+         s.Step();
+         m->SetMesh({{-5, 1, -5}, {5, 1, -5}, {5, 1, 5}, {-5, 1, 5}}, {0, 1, 2, 0, 2, 3});
+       }, 1},
+      {"raised in place, then told", [](Scene& s, SceneObject* o) {
+         auto* m = o->Add<MeshCollider>();
+         FillFloor(*m);
+         s.Step();
+         for (Vec3& v : m->vertices) v.y = 1;
+         m->MeshChanged();
+       }, 1},
+  };
+  for (const MeshCase& c : cases) {
+    SCOPED_TRACE(c.why);
+    Scene s;
+    SceneObject* floor = s.world.CreateObject("Floor");
+    c.build(s, floor);
+    RaycastHit hit;
+    ASSERT_TRUE(s.physics.Raycast({2, 5, -1}, {0, -1, 0}, &hit));  // away from the shared edge
+    EXPECT_EQ(hit.object()->name, "Floor");
+    EXPECT_NEAR(hit.point.y, c.top, 1e-3f);
+    SceneObject* ball = Ball(s, {2, c.top + 3, -1});
+    s.Step(150);
+    EXPECT_NEAR(ball->transform().position().y, c.top + 0.5f, 0.05f);
+  }
+}
+
+struct DropCase {
+  const char* why;
+  const char* path;  // of the collider's object, as the log line names it
+  bool underBody;
+};
+
+TEST(Bodies, AColliderMovedToANonFinitePlaceIsDroppedWithOneLineAndComesBack) {
+  const DropCase cases[] = {
+      {"static", "Crate", false},
+      {"part of a kinematic body", "Car/Crate", true},
+  };
+  for (const DropCase& c : cases) {
+    SCOPED_TRACE(c.why);
+    Scene s;
+    SceneObject* parent = nullptr;
+    if (c.underBody) {
+      parent = s.world.CreateObject("Car");
+      parent->Add<Rigidbody>()->isKinematic = true;
+    }
+    SceneObject* crate = s.Box("Crate", {0, 0, 0}, {1, 1, 1}, parent);
+    s.Step();
+    RaycastHit hit;
+    ASSERT_TRUE(s.physics.Raycast({0, 5, 0}, {0, -1, 0}, &hit));
+    ::testing::internal::CaptureStderr();
+    crate->transform().SetLocalPosition({NAN, 0, 0});
+    s.Step(3);  // moved once: the line comes at the drop, not at a later move
+    EXPECT_FALSE(s.physics.Raycast({0, 5, 0}, {0, -1, 0}, &hit));
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(std::string("collider on ") + c.path + " is at a non-finite position"), std::string::npos)
+        << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    crate->transform().SetLocalPosition({0, 0, 0});
+    EXPECT_TRUE(s.physics.Raycast({0, 5, 0}, {0, -1, 0}, &hit));
   }
 }
 

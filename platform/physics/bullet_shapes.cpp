@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/physics/physics_impl.h"
 #include "platform/scene/scene_object.h"
@@ -72,8 +71,9 @@ bool PhysicsWorld::Impl::BuildShape(ColliderEntry& e) {
     case ShapeKind::mesh: {
       const auto& v = *p.vertices;
       const auto& t = *p.triangles;
-      if (t.empty() || t.size() % 3 != 0) {
-        problem = "has a mesh whose triangle list is empty or not a multiple of 3";
+      if (t.empty()) return false;  // not filled yet: it joins when it is
+      if (t.size() % 3 != 0) {
+        problem = "has a mesh whose triangle list is not a multiple of 3";
         break;
       }
       for (int i : t)
@@ -94,10 +94,7 @@ bool PhysicsWorld::Impl::BuildShape(ColliderEntry& e) {
     }
   }
   if (problem) {
-    if (!e.warned) {
-      std::fprintf(stderr, "physics: collider on %s %s; left out\n", e.collider->object().Path().c_str(), problem);
-      e.warned = true;
-    }
+    WarnOnce(e, problem);
     return false;
   }
   e.shape->setUserIndex(-1);
@@ -136,11 +133,7 @@ bool PhysicsWorld::Impl::ApplyDims(ColliderEntry& e, const btVector3& scale) {
   if (p.kind != ShapeKind::capsule) ok = ok && d.x() > 0 && d.y() > 0 && d.z() > 0;
   else ok = ok && d[(static_cast<int>(p.size.z) + 1) % 3] > 0;
   if (!ok) {
-    if (!e.warned) {
-      std::fprintf(stderr, "physics: collider on %s has a zero, negative or non-finite size; left out\n",
-                   e.collider->object().Path().c_str());
-      e.warned = true;
-    }
+    WarnOnce(e, "has a zero, negative or non-finite size");
     return false;
   }
   if (d == e.dims) return true;

@@ -10,13 +10,18 @@
 // A collider on an object without a Rigidbody (on it or an ancestor) is static: it follows its
 // object's transform wherever that is moved, parents included. Under a Rigidbody it becomes part of
 // that body. The shape takes the object's world scale (a capsule's radius the larger of the two
-// cross scales). Fields are read again at every step; change them freely.
+// cross scales). Fields are read again at every step; change them freely. A mesh's lists are long, so
+// a step only notices them change when their length or storage does: refill them through SetMesh, or
+// call MeshChanged after writing them in place. An empty mesh stays out until it is filled.
 // Triggers report OnTriggerEnter instead of collisions and never push anything.
 // Does not: take part in physics while its object is inactive or the component disabled; accept zero,
-// negative or non-finite sizes (such a collider is left out, with one log line naming the object);
-// move a mesh collider under a non-kinematic body (meshes are static or kinematic only).
+// negative or non-finite sizes or places (such a collider is left out, with one log line naming the
+// object); take a mesh collider under any rigid body, kinematic included (meshes are static only:
+// such a one is left out with a log line).
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/component.h"
@@ -41,6 +46,16 @@ struct Bounds {
 
 enum class ShapeKind : uint8_t { none, box, sphere, capsule, mesh };
 
+// Tells that a mesh's lists changed without reading them: their lengths and storage, and a count
+// bumped by the mesh's setters.
+struct MeshStamp {
+  const void* vertexData = nullptr;
+  const void* triangleData = nullptr;
+  size_t vertexCount = 0, triangleCount = 0;
+  uint32_t version = 0;
+  bool operator==(const MeshStamp&) const = default;
+};
+
 // Everything the physics world needs to build a shape, in the object's local units (unscaled).
 struct ShapeParams {
   ShapeKind kind = ShapeKind::none;
@@ -49,9 +64,10 @@ struct ShapeParams {
   bool isTrigger = false;
   const std::vector<Vec3>* vertices = nullptr;  // mesh
   const std::vector<int>* triangles = nullptr;  // mesh: three vertex indices per triangle
+  MeshStamp mesh;
   bool operator==(const ShapeParams& o) const {
     return kind == o.kind && center == o.center && size == o.size && isTrigger == o.isTrigger &&
-           vertices == o.vertices && triangles == o.triangles;
+           vertices == o.vertices && triangles == o.triangles && mesh == o.mesh;
   }
 };
 
@@ -110,19 +126,30 @@ class CapsuleCollider : public Collider {
   }
 };
 
-// Static (or kinematic) triangle mesh; vertices in the object's local space.
+// Static triangle mesh; vertices in the object's local space, three vertex indices per triangle.
 class MeshCollider : public Collider {
   TV_COMPONENT_DERIVED(MeshCollider, Collider)
  public:
   std::vector<Vec3> vertices;
   std::vector<int> triangles;
   FIELDS(vertices, triangles)
+  void SetMesh(std::vector<Vec3> newVertices, std::vector<int> newTriangles) {
+    vertices = std::move(newVertices);
+    triangles = std::move(newTriangles);
+    MeshChanged();
+  }
+  // The lists were written in place: the next step builds the shape again.
+  void MeshChanged() { ++meshVersion_; }
   ShapeParams Shape() const override {
     ShapeParams p{ShapeKind::mesh, center, {}, isTrigger};
     p.vertices = &vertices;
     p.triangles = &triangles;
+    p.mesh = {vertices.data(), triangles.data(), vertices.size(), triangles.size(), meshVersion_};
     return p;
   }
+
+ private:
+  uint32_t meshVersion_ = 0;
 };
 
 }  // namespace tv

@@ -29,7 +29,7 @@ struct ColliderEntry {
   bool used = false;      // the slot holds a collider (live or retired)
   bool retired = false;   // removed; kept until its pairs are ended
   bool inBullet = false;  // shape valid and placed in the Bullet world
-  bool warned = false;    // the bad-size line was written
+  bool warned = false;    // the left-out line was written
   bool referenced = false;  // scratch: a pair still names it
   int body = -1;          // body slot when part of a Rigidbody
   int child = -1;         // index in the body's compound, or -1 for an object of its own
@@ -161,6 +161,8 @@ struct PhysicsWorld::Impl {
   Collider* LiveCollider(int slot, uint32_t generation) const;
 };
 
+// The one log line a left-out collider gets: "collider on <object> <problem>; left out".
+void WarnOnce(ColliderEntry& e, const char* problem);
 // World frame of a collider's shape (rotation and position including its centre) and the world scale.
 void ColliderFrame(const Collider& c, btTransform& frame, btVector3& scale);
 // World frame of an object, without scale.

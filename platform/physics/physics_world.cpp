@@ -115,6 +115,16 @@ int PhysicsWorld::bodyCount() const { return impl_->liveBodies; }
 
 // --- colliders ----------------------------------------------------------------------------------
 
+namespace {
+constexpr const char* kNonFinitePlace = "is at a non-finite position";
+}  // namespace
+
+void WarnOnce(ColliderEntry& e, const char* problem) {
+  if (e.warned) return;
+  std::fprintf(stderr, "physics: collider on %s %s; left out\n", e.collider->object().Path().c_str(), problem);
+  e.warned = true;
+}
+
 int PhysicsWorld::Impl::FindBodyFor(const Collider& c) const {
   for (const SceneObject* o = &c.object(); o; o = o->parent())
     if (auto* rb = o->Get<Rigidbody>()) return rb->slot_;  // the nearest body decides, in the world or not
@@ -158,21 +168,13 @@ void PhysicsWorld::Impl::PlaceCollider(int slot) {
   ColliderFrame(*e.collider, frame, scale);
   e.stamp = e.collider->object().transform().changeStamp();
   if (!FiniteFrame(frame)) {
-    if (!e.warned) {
-      std::fprintf(stderr, "physics: collider on %s is at a non-finite position; left out\n",
-                   e.collider->object().Path().c_str());
-      e.warned = true;
-    }
+    WarnOnce(e, kNonFinitePlace);
     return;
   }
   if (!ApplyDims(e, scale)) return;
   BodyEntry* b = e.body >= 0 ? &bodies[static_cast<size_t>(e.body)] : nullptr;
   if (b && e.params.kind == ShapeKind::mesh) {
-    if (!e.warned) {
-      std::fprintf(stderr, "physics: mesh collider on %s is under a rigid body; meshes are static only; left out\n",
-                   e.collider->object().Path().c_str());
-      e.warned = true;
-    }
+    WarnOnce(e, "is a mesh under a rigid body (meshes are static only)");
     return;
   }
   e.inBullet = true;
@@ -244,7 +246,7 @@ void PhysicsWorld::Impl::RefreshCollider(int slot) {
   const SceneObject& o = c.object();
   ShapeParams p = c.Shape();
   if (!(p == e.params) || o.layer() != e.layer) {
-    bool shapeChanged = p.kind != e.params.kind || p.vertices != e.params.vertices;
+    bool shapeChanged = p.kind != e.params.kind || p.vertices != e.params.vertices || !(p.mesh == e.params.mesh);
     UnplaceCollider(slot);
     e.params = p;
     e.layer = o.layer();
@@ -266,7 +268,9 @@ void PhysicsWorld::Impl::RefreshCollider(int slot) {
   ColliderFrame(c, frame, scale);
   e.stamp = stamp;
   btVector3 dimsBefore = e.dims;
-  if (!FiniteFrame(frame) || !ApplyDims(e, scale)) {
+  bool finite = FiniteFrame(frame);
+  if (!finite) WarnOnce(e, kNonFinitePlace);
+  if (!finite || !ApplyDims(e, scale)) {
     UnplaceCollider(slot);
     e.stamp = stamp;
     return;
