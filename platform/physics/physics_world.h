@@ -15,7 +15,9 @@
 // reach every active component of the collider's object and of its rigid body's object, in a fixed
 // order (pairs sorted by collider id, begins of a step after its ends). Callbacks may activate,
 // deactivate or destroy anything. A pair whose begin was delivered gets its end when the two part, when
-// either is deactivated or disabled, or never if the other collider's object was destroyed.
+// either is deactivated or disabled, or never if the other collider's object was destroyed. An object
+// switched off hears nothing, so it gets no OnCollisionEnd for contacts it had begun (the other side
+// does); when it comes back its contacts begin afresh.
 // Pairs that interact: anything with a non-kinematic body; a trigger with anything that has a body.
 // Static-static, static-kinematic and kinematic-kinematic pairs report nothing.
 // Queries see transforms as they are now (moved objects are pushed in first) and skip inactive objects;

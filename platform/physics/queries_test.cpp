@@ -57,9 +57,15 @@ TEST(Queries, RayCastsHonourLengthMaskTriggersAndActivity) {
   }
 }
 
-TEST(Queries, SphereOverlapFindsTriggersAndFollowsMovedObjects) {
+TEST(Queries, SphereOverlapFindsTriggersSkipsInactiveAndFollowsMovedObjects) {
   Street s;
   std::vector<Collider*> found;
+  // Reaching into the roof: nothing while it is inactive, the roof once it is switched on.
+  EXPECT_EQ(s.physics.OverlapSphere({0, 5, 0}, 1, found), 0);
+  s.roof->SetActive(true);
+  ASSERT_EQ(s.physics.OverlapSphere({0, 5, 0}, 1, found), 1);
+  EXPECT_EQ(found[0]->object().name, "Roof");
+  s.roof->SetActive(false);
   EXPECT_EQ(s.physics.OverlapSphere({0, 1, 7}, 3, found, LayerMask({"QRX-Barrier", "Default"})), 2);
   EXPECT_EQ(s.physics.OverlapSphere({0, 1, 7}, 3, found, kAllLayers, QueryTriggers::ignore), 2);  // barrier, ground
   // Moved between steps: the next query sees it where it is now.
