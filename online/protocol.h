@@ -66,6 +66,11 @@ inline constexpr char kFieldSeparator = ';';
 inline constexpr char kRangeSeparator = ',';
 inline constexpr int kMissionFields = 6;
 inline constexpr int kChallengeFields = 5;
+// The only characters a mission or challenge text may use, separators included: the game keeps the
+// one the player took in its scrambled profile, which drops any other character, and a text that
+// comes back changed reads as missing, so the mission would vanish at the next launch.
+inline constexpr std::string_view kOfferCharacters =
+    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ;-./,";
 
 // Fields in the order they are sent, URL-encoded as the game's HTTP client posts them.
 using Form = tv::net::FormFields;

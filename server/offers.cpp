@@ -1,6 +1,8 @@
 #include "server/offers.h"
 
+#include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "online/protocol.h"
@@ -16,11 +18,20 @@ bool IsNumber(std::string_view text) {
   return true;
 }
 
-bool IsPlainField(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) < 0x20) return false;
+// The game keeps a taken mission or challenge in its profile, which cannot hold every character: an
+// entry with one it would drop must never be served. Names the entry and the first such character.
+std::optional<std::string> UnkeptCharacter(std::string_view entry) {
+  const size_t at = entry.find_first_not_of(protocol::kOfferCharacters);
+  if (at == std::string_view::npos) return std::nullopt;
+  const auto c = static_cast<unsigned char>(entry[at]);
+  char shown[16] = "a space";
+  if (c > 0x20 && c < 0x7f) {
+    std::snprintf(shown, sizeof shown, "'%c'", c);
+  } else if (c != ' ') {
+    std::snprintf(shown, sizeof shown, "byte 0x%02X", c);
   }
-  return true;
+  return "'" + std::string(entry.substr(0, entry.find(protocol::kFieldSeparator))) + "' has " + shown +
+         ", which the game's profile cannot keep (use only digits, letters and ;-./,)";
 }
 
 }  // namespace
@@ -69,12 +80,12 @@ bool Offers::Parse(const std::string& text, std::string& error) {
       letters = rest;
     } else if (word == "mission") {
       if (items < 1 || rewards < 1) return fail("'items' and 'rewards' must come before the first mission");
+      if (const auto unkept = UnkeptCharacter(rest)) return fail("mission " + *unkept);
       const auto fields = protocol::Split(rest, protocol::kFieldSeparator);
       if (fields.size() != protocol::kMissionFields) return fail("a mission has six ';' fields");
       for (int i = 2; i < 6; ++i) {
         if (!IsNumber(fields[static_cast<size_t>(i)])) return fail("mission fields 3 to 6 are plain numbers");
       }
-      if (!IsPlainField(rest)) return fail("control character");
       const auto mission = protocol::ParseMission(rest);
       if (mission->item >= items) return fail("mission item index past the item table");
       if (mission->count < 1) return fail("a mission needs at least one item");
@@ -82,9 +93,9 @@ bool Offers::Parse(const std::string& text, std::string& error) {
       missions.push_back(rest);
     } else if (word == "challenge") {
       if (rewards < 1 || letters.empty()) return fail("'rewards' and 'letters' must come before the first challenge");
+      if (const auto unkept = UnkeptCharacter(rest)) return fail("challenge " + *unkept);
       const auto fields = protocol::Split(rest, protocol::kFieldSeparator);
       if (fields.size() != protocol::kChallengeFields) return fail("a challenge has five ';' fields");
-      if (!IsPlainField(rest)) return fail("control character");
       if (fields[2].empty()) return fail("empty challenge word");
       for (char c : fields[2]) {
         if (letters.find(c) == std::string::npos) return fail(std::string("letter '") + c + "' has no pickup");

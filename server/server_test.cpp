@@ -126,17 +126,21 @@ TEST(Offers, RotateOnePerUtcDay) {
 TEST(Offers, RefuseEntriesTheGameCouldNotShow) {
   const std::string head = "items 4\nrewards 5\nletters ABC\n";
   const char* bad[] = {
-      "mission M;T;4;5;0;100",      // item index past the table
-      "mission M;T;0;5;5;100",      // reward kind past the table
-      "mission M;T;0;0;0;100",      // nothing to collect
-      "mission M;T;0;5;0",          // five fields
-      "mission M;T;0;5;0;100;x",    // seven fields
-      "mission M;T;-1;5;0;100",     // not a plain number
-      "challenge C;T;ABD;1;1,3",    // a letter without a pickup
-      "challenge C;T;;1;1,3",       // no word
-      "challenge C;T;AB;1;3,3",     // empty reward range
-      "challenge C;T;AB;1;3",       // no range
-      "quest Q;T",                  // unknown entry
+      "mission M;T;4;5;0;100",           // item index past the table
+      "mission M;T;0;5;5;100",           // reward kind past the table
+      "mission M;T;0;0;0;100",           // nothing to collect
+      "mission M;T;0;5;0",               // five fields
+      "mission M;T;0;5;0;100;x",         // seven fields
+      "mission M;T;-1;5;0;100",          // not a plain number
+      "challenge C;T;ABD;1;1,3",         // a letter without a pickup
+      "challenge C;T;;1;1,3",            // no word
+      "challenge C;T;AB;1;3,3",          // empty reward range
+      "challenge C;T;AB;1;3",            // no range
+      "quest Q;T",                       // unknown entry
+      "mission M;Two words;0;5;0;100",   // a space: the game's profile would lose the taken mission
+      "challenge C;T\xc3\xa9;AB;1;1,3",  // a letter the profile cannot hold
+      "mission M;T:1;0;5;0;100",         // punctuation outside the profile's set
+      "challenge C;T\t;AB;1;1,3",        // a control character
   };
   for (const char* line : bad) {
     Offers offers;
@@ -144,8 +148,11 @@ TEST(Offers, RefuseEntriesTheGameCouldNotShow) {
     EXPECT_FALSE(offers.Parse(head + line, error)) << line;
     EXPECT_NE(error.find("line 4"), std::string::npos) << error;
   }
-  Offers shipped;
+  Offers spaced;
   std::string error;
+  EXPECT_FALSE(spaced.Parse(head + "mission M9;Two words;0;5;0;100", error));
+  EXPECT_NE(error.find("'M9' has a space"), std::string::npos) << "the log names the entry: " << error;
+  Offers shipped;
   EXPECT_TRUE(shipped.Load("content/online/offers.txt", error)) << error;
   EXPECT_GT(shipped.MissionCount(), 0u);
   EXPECT_GT(shipped.ChallengeCount(), 0u);
