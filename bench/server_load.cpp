@@ -213,7 +213,7 @@ bool Fill(const std::string& database, int players) {
     batch.push_back({"fill-" + std::to_string(i), "Player " + std::to_string(i), "Null",
                      static_cast<int32_t>(random() % 10000000), i % 2 ? "DE" : "FR", static_cast<int32_t>(random() % 50), 0, 0});
     if (batch.size() == 5000 || i + 1 == players) {
-      if (!store->Save(batch, i, error)) {
+      if (!store->Save(batch, i + 1 - static_cast<int>(batch.size()), error)) {
         std::fprintf(stderr, "fill failed: %s\n", error.c_str());
         return false;
       }
@@ -231,7 +231,7 @@ bool FillRepeating(const std::string& database) {
   for (int i = 0; i < kRepeatingPlayers; ++i) {
     batch.push_back(RepeatingPlayer(i));
     if (batch.size() == 5000 || i + 1 == kRepeatingPlayers) {
-      if (!store->Save(batch, i, error)) {
+      if (!store->Save(batch, i + 1 - static_cast<int>(batch.size()), error)) {
         std::fprintf(stderr, "fill failed: %s\n", error.c_str());
         return false;
       }

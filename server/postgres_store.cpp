@@ -65,19 +65,22 @@ class PostgresStore final : public Store {
     return PrepareReads(error);
   }
 
-  bool Save(std::span<const protocol::ScorePost> posts, int64_t reachedAt, std::string& error) override {
+  bool Save(std::span<const protocol::ScorePost> posts, int64_t firstReached, std::string& error) override {
     if (!Ready(db_, error)) return false;
     const bool several = posts.size() > kRowsPerStatement;
     if (several && !Exec("BEGIN", error)) return false;
-    const std::string reached = std::to_string(reachedAt);
     for (size_t start = 0; start < posts.size(); start += kRowsPerStatement) {
       const size_t count = std::min<size_t>(kRowsPerStatement, posts.size() - start);
       std::string sql = kUpsertHead;
       std::vector<std::string> numbers;  // sized first: the parameter pointers below point into it
-      numbers.reserve(count * 4);
+      numbers.reserve(count * 5);
       for (size_t i = 0; i < count; ++i) {
-        const auto& post = posts[start + i];
-        for (int32_t value : {post.score, post.win, post.lose, post.fail}) numbers.push_back(std::to_string(value));
+        const size_t at = start + i;
+        const auto& post = posts[at];
+        for (int64_t value : {int64_t{post.score}, firstReached + static_cast<int64_t>(at), int64_t{post.win},
+                              int64_t{post.lose}, int64_t{post.fail}}) {
+          numbers.push_back(std::to_string(value));
+        }
       }
       std::vector<const char*> params;
       params.reserve(count * 9);
@@ -91,9 +94,9 @@ class PostgresStore final : public Store {
           if (k >= 5) sql += "::bigint";
         }
         sql += ')';
+        const std::string* n = &numbers[i * 5];
         params.insert(params.end(), {post.idUser.c_str(), post.name.c_str(), post.avatar.c_str(), post.country.c_str(),
-                                     numbers[i * 4].c_str(), reached.c_str(), numbers[i * 4 + 1].c_str(),
-                                     numbers[i * 4 + 2].c_str(), numbers[i * 4 + 3].c_str()});
+                                     n[0].c_str(), n[1].c_str(), n[2].c_str(), n[3].c_str(), n[4].c_str()});
       }
       sql += kUpsertTail;
       PGresult* result = PQexecParams(db_, sql.c_str(), static_cast<int>(params.size()), nullptr, params.data(),

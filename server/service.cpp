@@ -68,12 +68,15 @@ double Service::Now() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-int64_t Service::NextReached() {
+// Microseconds of the wall clock, so that several processes sharing a database order alike; a batch
+// takes one value per post, which may run a little ahead of the clock.
+int64_t Service::NextReached(size_t count) {
   const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                           std::chrono::system_clock::now().time_since_epoch())
                           .count();
-  lastReached_ = std::max<int64_t>(lastReached_ + 1, micros);
-  return lastReached_;
+  const int64_t first = std::max<int64_t>(lastReached_ + 1, micros);
+  lastReached_ = first + static_cast<int64_t>(std::max<size_t>(count, 1)) - 1;
+  return first;
 }
 
 std::optional<HttpResponse> Service::Handle(const HttpRequest& request, ConnectionId id) {
@@ -221,7 +224,8 @@ void Service::Write() {
       stored.ids.push_back(queued.id);
     }
     std::string error;
-    stored.ok = store_.Save(MergePosts(posts), NextReached(), error);
+    const auto merged = MergePosts(posts);
+    stored.ok = store_.Save(merged, NextReached(merged.size()), error);
     if (!stored.ok) std::fprintf(stderr, "tollvane-server: %zu posts not stored: %s\n", posts.size(), error.c_str());
 
     lock.lock();

@@ -83,7 +83,8 @@ class Service {
   std::optional<HttpResponse> Post(const protocol::Form& form, ConnectionId id);
   HttpResponse ReadBoard(Board board, const protocol::Form& form);
   double Now() const;
-  int64_t NextReached();
+  // The first of `count` consecutive "reached" times, each later than any handed out before.
+  int64_t NextReached(size_t count);
 
   Store& store_;
   const Offers& offers_;

@@ -133,9 +133,10 @@ class SqliteStore final : public Store {
     return true;
   }
 
-  bool Save(std::span<const protocol::ScorePost> posts, int64_t reachedAt, std::string& error) override {
+  bool Save(std::span<const protocol::ScorePost> posts, int64_t firstReached, std::string& error) override {
     std::lock_guard writing(writeMutex_);
     if (!Step(begin_, error)) return false;
+    int64_t reachedAt = firstReached;
     for (const auto& post : posts) {
       sqlite3_reset(upsert_);
       Bind(upsert_, 1, post.idUser);
@@ -143,7 +144,7 @@ class SqliteStore final : public Store {
       Bind(upsert_, 3, post.avatar);
       Bind(upsert_, 4, post.country);
       sqlite3_bind_int64(upsert_, 5, post.score);
-      sqlite3_bind_int64(upsert_, 6, reachedAt);
+      sqlite3_bind_int64(upsert_, 6, reachedAt++);
       sqlite3_bind_int64(upsert_, 7, post.win);
       sqlite3_bind_int64(upsert_, 8, post.lose);
       sqlite3_bind_int64(upsert_, 9, post.fail);

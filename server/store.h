@@ -5,7 +5,7 @@
 // Usage:
 //   std::string error;
 //   auto store = OpenStore("sqlite:/path/scores.db", error);   // or "postgresql://user@host/db"
-//   store->Save(posts, reachedAt, error);                       // one transaction for the whole batch
+//   store->Save(posts, firstReached, error);                    // one transaction for the whole batch
 //   store->Read(Board::world, "", 30, rows, error);             // best first, from an index
 //
 // Does not:
@@ -38,9 +38,10 @@ class Store {
   virtual ~Store() = default;
   // Keeps the higher of the stored and posted score (with the time it was first reached), adds the duel
   // counters (saturating at the 32-bit maximum) and takes the posted name, avatar and country.
+  // posts[i] reached its score at firstReached + i, so ties inside one batch go to the earlier post.
   // All posts are stored or none; ids must be unique within the batch. A post that would change nothing
   // writes nothing.
-  virtual bool Save(std::span<const protocol::ScorePost> posts, int64_t reachedAt, std::string& error) = 0;
+  virtual bool Save(std::span<const protocol::ScorePost> posts, int64_t firstReached, std::string& error) = 0;
   // At most `limit` rows, best first; ties go to whoever reached the value first.
   virtual bool Read(Board board, std::string_view country, int limit, std::vector<StoredRow>& rows,
                     std::string& error) = 0;
@@ -51,8 +52,8 @@ std::unique_ptr<Store> OpenStore(std::string_view url, std::string& error);
 std::unique_ptr<Store> OpenSqliteStore(const std::string& path, std::string& error);
 std::unique_ptr<Store> OpenPostgresStore(const std::string& url, std::string& error);
 
-// Folds posts of the same device into one, in arrival order: the highest score, summed counters,
-// the last name, avatar and country. The result is what sequential saves would have left.
+// Folds posts of the same device into one, in the order of each device's first post: the highest score,
+// summed counters, the last name, avatar and country. The result is what sequential saves would have left.
 std::vector<protocol::ScorePost> MergePosts(std::span<const protocol::ScorePost> posts);
 
 }  // namespace tv::server

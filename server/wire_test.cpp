@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "server/store.h"
 #include "server/test_support.h"
 
 namespace tv::server::test {
@@ -124,28 +125,48 @@ TEST_P(Wire, BadBoardReadsAnswerNull) {
   EXPECT_EQ(Request(port_, "POST", "GetScoreQK.phpx", kBoard).status, 404);
 }
 
+// Device ids run against the posting order, so a board that broke ties by id would show it.
 TEST_P(Wire, BoardsAreBestFirstWithTiesToWhoReachedFirst) {
   auto post = [&](const std::string& form) { ASSERT_EQ(Post(port_, kPost, form).body, "Done") << form; };
-  post(PostForm("a", "Ann", "100", "DE", "2"));
-  post(PostForm("b", "Bo", "200", "FR", "1"));
-  post(PostForm("c", "Cy", "100", "DE"));
-  post(PostForm("d", "Di+Di", "200", "DE", "2"));
+  post(PostForm("d", "Ann", "100", "DE", "2"));
+  post(PostForm("c", "Bo", "200", "FR", "1"));
+  post(PostForm("b", "Cy", "100", "DE"));
+  post(PostForm("a", "Di+Di", "200", "DE", "2"));
   EXPECT_EQ(Board(kWorld), "Bo;Null;200\nDi Di;Null;200\nAnn;Null;100\nCy;Null;100");
-  post(PostForm("a", "Ann", "50", "DE"));   // a stale device never lowers its record
-  post(PostForm("a", "Ann", "100", "DE"));  // and reaching it again keeps the first time
+  post(PostForm("d", "Ann", "50", "DE"));   // a stale device never lowers its record
+  post(PostForm("d", "Ann", "100", "DE"));  // and reaching it again keeps the first time
   EXPECT_EQ(Board(kWorld, "table=useTollvane&limit=3"), "Bo;Null;200\nDi Di;Null;200\nAnn;Null;100");
-  post(PostForm("c", "Cyra", "150", "FR"));  // a new best, a new name and a move to another country
+  post(PostForm("b", "Cyra", "150", "FR"));  // a new best, a new name and a move to another country
   EXPECT_EQ(Board(kCountry, kBoard + "&country=DE"), "Di Di;Null;200\nAnn;Null;100");
   EXPECT_EQ(Board(kCountry, kBoard + "&country=FR"), "Bo;Null;200\nCyra;Null;150");
   EXPECT_EQ(Board(kWins), "Ann;Null;2\nDi Di;Null;2\nBo;Null;1\nCyra;Null;0");
-  post(PostForm("b", "Bo", "0", "FR", "2"));  // wins add up
+  post(PostForm("c", "Bo", "0", "FR", "2"));  // wins add up
   EXPECT_EQ(Board(kWins, "table=useTollvane&limit=2"), "Bo;Null;3\nAnn;Null;2");
   post(PostForm("e", "Max", "2147483647", "Null", "2147483647"));
   post(PostForm("e", "Max", "1", "Null", "2147483647"));  // counters stop at the 32-bit maximum
   EXPECT_EQ(Board(kWins, "table=useTollvane&limit=1"), "Max;Null;2147483647");
   EXPECT_EQ(Board(kCountry, kBoard + "&country=Null"), "Max;Null;2147483647");
-  post(PostForm("b", "Bob", "1", "FR"));  // a new name lands without a new best
+  post(PostForm("c", "Bob", "1", "FR"));  // a new name lands without a new best
   EXPECT_EQ(Board(kCountry, kBoard + "&country=FR"), "Bob;Null;200\nCyra;Null;150");
+}
+
+// Posts stored in one transaction still reached their scores one after another: a tie inside a batch goes
+// to the earlier post, not to the smaller id, and each row keeps its own score however the store orders
+// its writes. The batch goes straight to the store the server reads from.
+TEST_P(Wire, OneBatchKeepsTheArrivalOrderOfTies) {
+  std::string error;
+  auto store = OpenStore(database_, error);
+  ASSERT_TRUE(store) << error;
+  const protocol::ScorePost earlier{"m", "Mo", "Null", 300, "DE", 1, 0, 0};
+  ASSERT_TRUE(store->Save({&earlier, 1}, 1000, error)) << error;
+  const protocol::ScorePost batch[] = {
+      {"zed", "Zed", "Null", 300, "DE", 1, 0, 0}, {"kim", "Kim", "Null", 500, "FR", 0, 0, 0},
+      {"yan", "Yan", "Null", 300, "DE", 1, 0, 0}, {"abe", "Abe", "Null", 100, "DE", 0, 0, 0},
+      {"xia", "Xia", "Null", 300, "DE", 1, 0, 0},
+  };
+  ASSERT_TRUE(store->Save(batch, 1001, error)) << error;
+  EXPECT_EQ(Board(kWorld), "Kim;Null;500\nMo;Null;300\nZed;Null;300\nYan;Null;300\nXia;Null;300\nAbe;Null;100");
+  EXPECT_EQ(Board(kWins, "table=useTollvane&limit=4"), "Mo;Null;1\nZed;Null;1\nYan;Null;1\nXia;Null;1");
 }
 
 TEST_P(Wire, MissionsAndChallengesHaveTheirFieldCounts) {
