@@ -65,8 +65,13 @@ class PostgresStore final : public Store {
     return PrepareReads(error);
   }
 
+  // Rows are written in id_user order, whatever order the posts came in: two processes storing batches at
+  // once then lock the rows they share in the same order and wait for each other instead of deadlocking.
   bool Save(std::span<const protocol::ScorePost> posts, int64_t firstReached, std::string& error) override {
     if (!Ready(db_, error)) return false;
+    std::vector<size_t> order(posts.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return posts[a].idUser < posts[b].idUser; });
     const bool several = posts.size() > kRowsPerStatement;
     if (several && !Exec("BEGIN", error)) return false;
     for (size_t start = 0; start < posts.size(); start += kRowsPerStatement) {
@@ -75,7 +80,7 @@ class PostgresStore final : public Store {
       std::vector<std::string> numbers;  // sized first: the parameter pointers below point into it
       numbers.reserve(count * 5);
       for (size_t i = 0; i < count; ++i) {
-        const size_t at = start + i;
+        const size_t at = order[start + i];
         const auto& post = posts[at];
         for (int64_t value : {int64_t{post.score}, firstReached + static_cast<int64_t>(at), int64_t{post.win},
                               int64_t{post.lose}, int64_t{post.fail}}) {
@@ -85,7 +90,7 @@ class PostgresStore final : public Store {
       std::vector<const char*> params;
       params.reserve(count * 9);
       for (size_t i = 0; i < count; ++i) {
-        const auto& post = posts[start + i];
+        const auto& post = posts[order[start + i]];
         if (i) sql += ',';
         // Columns 5 to 10 are numbers; the tenth, win_reached, starts at the same time as reached ($6).
         for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 9, 6}) {
