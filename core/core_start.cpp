@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "core/country_code.h"
 #include "core/modules.h"
 #include "core/profile_env.h"
 #include "core/save_load_data.h"
@@ -13,14 +14,23 @@
 namespace game {
 namespace {
 std::unique_ptr<tv::KvStore> g_store;
-}
+// Read once at start: the locale does not change under a running game.
+std::string g_systemCountry = "Null";
+std::string SystemCountry() { return g_systemCountry; }
+}  // namespace
 
-void StartCore(const std::string& dataDir, const std::string& languageCode) {
+void StartCore(const std::string& dataDir, const std::string& languageCode, DeviceLanguage deviceLanguage) {
   const std::string dir = dataDir.empty() ? tv::DefaultDataDir() : dataDir;
   g_store = tv::KvStore::Open(dir);
   SaveLoadData::BindStore(g_store.get());
   Env().deviceUniqueIdentifier = tv::DeviceId(dir);
   Env().languageOverride = languageCode;
+  if (deviceLanguage == DeviceLanguage::Detect) {
+    g_systemCountry = std::string(ToCountryCode(tv::SystemLanguage()));
+    Env().systemCountryCode = &SystemCountry;
+  } else {
+    Env().systemCountryCode = nullptr;
+  }
 }
 
 void StopCore() {

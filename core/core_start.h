@@ -2,7 +2,8 @@
 // Start-up and shut-down of the game core's services, and its part of --dump.
 //
 //   game::RegisterCoreComponents();        // scene files can name the boot components
-//   game::StartCore(options.dataDir);      // profile store, device id; "" = the default folder
+//   game::StartCore(options.dataDir, options.language,   // profile store, device id; "" = the default folder
+//                   game::DeviceLanguage::Detect);      // a first start speaks the machine's language
 //   ... scenes "Logo" -> "LoadData" -> "MainGame" ...
 //   game::DumpModules(dump["modules"]);    // every plain game-state field by name
 //   game::DumpStore(dump["store"]);        // every stored key and value
@@ -16,8 +17,13 @@
 
 namespace game {
 
+// Whether a first start takes the game's language from the machine's locale. A headless run ignores
+// it, so its dump is the same on every machine (English, or the --language of the launch).
+enum class DeviceLanguage { Ignore, Detect };
+
 // `languageCode` (EN, RU, ...) overrides the profile's language for this launch; "" keeps it.
-void StartCore(const std::string& dataDir, const std::string& languageCode = "");
+void StartCore(const std::string& dataDir, const std::string& languageCode = "",
+               DeviceLanguage deviceLanguage = DeviceLanguage::Ignore);
 void StopCore();
 
 void DumpModules(nlohmann::json& out);

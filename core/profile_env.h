@@ -1,8 +1,8 @@
 #pragma once
 // What the profile load needs from outside the game state: the device
-// identifier, the language tables and the language-to-country guess. The app
-// fills the identifier at start-up (StartCore); the
-// localisation and country code replace the language parts when they start.
+// identifier, the language tables and the language-to-country guess. StartCore
+// fills the identifier and, unless the run ignores the machine's language, the
+// guess; the localisation replaces the language tables when it starts.
 // Every part has a working default, so a test or a bare boot still loads.
 
 #include <string>
@@ -20,7 +20,7 @@ struct ProfileEnv {
   std::vector<std::string> topNoName = std::vector<std::string>(11, "No name");
   // A language code given for this launch only (--language); "" keeps the profile's.
   std::string languageOverride;
-  // The country code guessed from the system language ("Null" when unknown).
+  // The country code guessed from the system language ("Null" when unknown); unset: no guess.
   std::string (*systemCountryCode)() = nullptr;
   // The text of a localisation key in a language ("" when unknown); the
   // localisation tables provide it. Unset, core uses its English words.
