@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/scene/color_text.h"
 #include "platform/scene/scene_json.h"
 #include "platform/scene/test_components.h"
 
@@ -38,6 +39,38 @@ TEST_F(SceneFiles, FieldsAndReferencesComeFromTheFile) {
   EXPECT_EQ(box->Get<Quiet>()->many.size(), 2u);
   auto dump = ObjectsToJson(world);
   EXPECT_EQ(dump[0]["components"]["Recorder"]["other"], "One/Props/Box");
+}
+
+TEST_F(SceneFiles, ColoursAreHexOrNamesThePaletteKnows) {
+  SetColorNames([](std::string_view name, Color& out) {
+    if (name != "coinGold") return false;
+    out = Color::Bytes(255, 208, 67, 255);
+    return true;
+  });
+  struct Case {
+    const char* tint;
+    bool loads;
+    Color expected;
+  } cases[] = {
+      {R"("#ffd043")", true, Color::Bytes(255, 208, 67, 255)},
+      {R"("#ffd04380")", true, Color::Bytes(255, 208, 67, 128)},
+      {R"("coinGold")", true, Color::Bytes(255, 208, 67, 255)},
+      {R"([0.5, 0.25, 1])", true, {0.5f, 0.25f, 1, 1}},
+      {R"("#-1-1-1")", false, {}},
+      {R"("#ffd04")", false, {}},
+      {R"("noSuchColour")", false, {}},
+  };
+  for (const Case& c : cases) {
+    const std::string json = std::string(R"({"objects": [{"name": "A", "components": [{"type": "Quiet", "tint": )") +
+                             c.tint + "}]}]}";
+    EXPECT_EQ(world.LoadSceneFromText("Colours", json, &error, "s.json"), c.loads) << c.tint;
+    if (c.loads) {
+      EXPECT_EQ(world.Find("Colours/A")->Get<Quiet>()->tint, c.expected) << c.tint;
+    } else {
+      EXPECT_EQ(error, R"(s.json: /objects/0/components/0/tint: expected [r, g, b(, a)], "#rrggbb" or a palette name)");
+    }
+  }
+  SetColorNames(nullptr);
 }
 
 TEST_F(SceneFiles, LoadingReplacesAllButPersistentRoots) {

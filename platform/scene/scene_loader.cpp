@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/color_text.h"
 #include "platform/scene/text_file.h"
 #include "platform/scene/world.h"
 
@@ -48,20 +49,7 @@ class SceneLoader {
   }
 
   static bool ReadColor(const json& j, Color& c) {
-    if (j.is_string()) {
-      std::string s = j.get<std::string>();
-      if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-      unsigned v[4] = {0, 0, 0, 255};
-      for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
-        char* end = nullptr;
-        std::string byte = s.substr(1 + i * 2, 2);
-        v[i] = static_cast<unsigned>(std::strtoul(byte.c_str(), &end, 16));
-        if (*end) return false;
-      }
-      c = Color::Bytes(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
-                       static_cast<int>(v[3]));
-      return true;
-    }
+    if (j.is_string()) return ParseColorText(j.get_ref<const std::string&>(), c);
     float f[4] = {1, 1, 1, 1};
     if (!ReadVec(j, f, 4, 3)) return false;
     c = {f[0], f[1], f[2], f[3]};
@@ -101,7 +89,8 @@ class SceneLoader {
         if (!ReadVec(j, &static_cast<Vec3*>(f.ptr)->x, 3)) return Fail(where, "expected [x, y, z]");
         return true;
       case FieldKind::Color:
-        if (!ReadColor(j, *static_cast<Color*>(f.ptr))) return Fail(where, "expected [r, g, b(, a)] or \"#rrggbb\"");
+        if (!ReadColor(j, *static_cast<Color*>(f.ptr)))
+          return Fail(where, "expected [r, g, b(, a)], \"#rrggbb\" or a palette name");
         return true;
       case FieldKind::Quat: {
         Vec3 e;

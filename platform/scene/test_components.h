@@ -40,7 +40,8 @@ class Quiet : public Component {
   int value = 0;
   Ref<Recorder> recorder;
   std::vector<ObjectRef> many;
-  FIELDS(value, recorder, many)
+  Color tint;
+  FIELDS(value, recorder, many, tint)
 };
 
 inline void RegisterTestComponents() {
