@@ -49,13 +49,29 @@ class PageMainGame : public tv::Component {
   // --- dialogs that take the back key themselves (the screen's own; the rest are in the game state) ---
   tv::ObjectRef mesSetting, mesPauseGame, getSkisBox, getKeysBox, missionsBox, challengeBox, listLanguageBox;
   tv::ObjectRef mesCountTime, shareFBBox, inviteFBBox, networkBox, roomBox, findOpponentsBox;
+  // --- the menu's captions, filled by the language pass ---
+  tv::ObjectRef textTapToPlay, textButMission, textButChallenge, textButTopRun, textButHero, textButShop;
+  tv::ObjectRef textButOnline, textButApply, textButCancel, textButUpVideo, textFindOpponents;
+  tv::ObjectRef textTitleBonusFirst, textContentBonusFirst, textButtonBonusFirst, textNoteGetFree;
+  // --- the video-record button and the item-buy button template of the run's panel ---
+  tv::ObjectRef imgRecordIcon;
+  tv::Color colorRecordStop, colorRecordStart;
+  bool statusRecord = false;
+  tv::ObjectRef butShareVideo, panelShowBuyItems;
+  // --- the rival panel: tries so far, and how many 1 s waits for the rival list before giving up ---
+  int Runtime = 0;
+  int maxTime = 5;
 
   FIELDS(containUIMenu, containUIPlay, rateBox, parentCam, enemyLeft, createEnemyLeft, pointStartEnemyLeft,
          policeCar, pointPoliceCar, carPolice, mesAniStart, timeAniStart, runTimeAniStart, pointHeroTarget,
          pointEnemyLeftTarget, buttonPause, textTotalSkis, textTotalKeys, parentSkis, parentKey, textSkis, textKey,
          textNeedKeys, textTotalKeySave, minSwipeDistY, minSwipeDistX, originSwipeDistY, originSwipeDistX,
          mesSetting, mesPauseGame, getSkisBox, getKeysBox, missionsBox, challengeBox, listLanguageBox,
-         mesCountTime, shareFBBox, inviteFBBox, networkBox, roomBox, findOpponentsBox)
+         mesCountTime, shareFBBox, inviteFBBox, networkBox, roomBox, findOpponentsBox, textTapToPlay,
+         textButMission, textButChallenge, textButTopRun, textButHero, textButShop, textButOnline, textButApply,
+         textButCancel, textButUpVideo, textFindOpponents, textTitleBonusFirst, textContentBonusFirst,
+         textButtonBonusFirst, textNoteGetFree, imgRecordIcon, colorRecordStop, colorRecordStart, statusRecord,
+         butShareVideo, panelShowBuyItems, Runtime, maxTime)
   METHODS(ResetGame, CheckTapNow, ClickPlayGame, StartMainGame, HideCarPolice, CreateCharacters,
           SetupCharacterStart, SetupCharacterPlay, EffectAddSkisKeys, UpdateNewTotalSkis, UpdateNewTotalKey,
           UpdateKeys, ResetDoubleTap, InputButtonDown, InputButtonUp, InputButtonStay, ButtonPauseGameClick,
