@@ -39,6 +39,12 @@ tv::SceneObject* MainCamera() {
   return main ? main->Find("CamContent/MainCamera") : nullptr;
 }
 
+// A message to the main screen's object, for the screens whose controllers sit there.
+void TellMainScreen(std::string_view method) {
+  tv::SceneObject* cam = MainCamera();
+  if (HasMethod(cam, method)) cam->SendMessage(method);
+}
+
 // Opens a result screen: its holder is shown and its controller started. A screen that is not in this
 // build opens nothing: the main screen goes back to the menu after a short pause instead.
 void OpenResultScreen(const SceneRef& holder) {
@@ -81,6 +87,14 @@ bool ReadFieldNamed(tv::Component& component, std::string_view fieldName, tv::Fi
   return finder.ok;
 }
 
+tv::Component* AdvertController() {
+  tv::World* world = tv::World::Current();
+  if (!world) return nullptr;
+  for (tv::SceneObject* root : world->roots())
+    if (tv::Component* ads = FindComponentNamed(root, "ADSController")) return ads;
+  return nullptr;
+}
+
 bool HasMethod(const tv::SceneObject* object, std::string_view method) {
   if (!object) return false;
   for (const auto& c : object->components())
@@ -119,6 +133,9 @@ void ModulesResetGame() {
   m.showScorePlay = false;
   m.runGameOverEffect = false;
   m.getPointFirst = false;
+  // Each run parses the taken mission and challenge again, so no progress carries over.
+  TellMainScreen("ResetMissions");
+  TellMainScreen("ResetChallenge");
   Show(m.panelCrackGlass, false);
   CallOn(m.listResources, "LoadListEnemy", "CallStart");
   for (const SceneRef* panel : {&m.panelHighScoreNow, &m.panelViewEnemy, &m.panelBonus, &m.panelBGEffectBonus,
@@ -155,7 +172,8 @@ void RebornGame() {
 }
 
 void CheckShowAds() {
-  // Interstitials come with the advert controller; with none loaded there is nothing to show.
+  // Shows the interstitial the run reset asked for, if it has arrived; with no controller, nothing.
+  if (tv::Component* ads = AdvertController()) ads->CallMethod("ShowInterstitial");
 }
 
 void HandleGameOver() {

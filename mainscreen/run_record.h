@@ -3,7 +3,9 @@
 // half (the paid continue itself is in run_continue.h), the run end with its saves, the interstitial check, the first-run bonus and the head-start
 // lock. They act on `game::Modules` and reach scene components by method name
 // (SendMessage), so the runner, the terrain and the result screens can call them and be called back
-// without knowing each other's headers.
+// without knowing each other's headers. A call by name carries no arguments: the callee's
+// argument-less method is the form these callers mean (RequestInterstitial: load without showing;
+// StartShowMessage: refresh without a language pass).
 //
 //   game::ModulesResetGame();                       // before every run
 //   game::RebornGame();                             // the record half of a paid continue
@@ -39,5 +41,8 @@ tv::Component* FindComponentNamed(const tv::SceneObject* object, std::string_vie
 bool ReadFieldNamed(tv::Component& component, std::string_view fieldName, tv::FieldRef* out);
 // True when some component of the object answers `method` (so a message will reach a handler).
 bool HasMethod(const tv::SceneObject* object, std::string_view method);
+// The advert controller (ADSController), on a root object of its own that outlives scene loads; null
+// while the game has none.
+tv::Component* AdvertController();
 
 }  // namespace game

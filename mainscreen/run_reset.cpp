@@ -43,6 +43,8 @@ tv::SceneObject* HeroTemplate(tv::World& world, const std::string& code) {
 
 void PageMainGame::ResetGame() {
   CancelInvoke("ResetGame");
+  // By name, without arguments: load an interstitial for the end of the run, not shown on arrival.
+  if (tv::Component* ads = AdvertController()) ads->CallMethod("RequestInterstitial");
   CallOn(Modules.parSpeedFly.get(), "ParticleSystem", "Stop");
   Show(rateBox, false);
   Show(containUIMenu, true);
@@ -57,12 +59,19 @@ void PageMainGame::ResetGame() {
   for (const SceneRef* holder : {&Modules.containHeroConstruct, &Modules.containAchievement,
                                  &Modules.containShopItem, &Modules.containHighScore, &Modules.containOpenBox})
     Show(*holder, false);
+  // The menu's mission and challenge boxes refresh their offers (no language pass: nothing changed it).
+  CallOn(&object(), "MissionsController", "StartShowMessage");
+  CallOn(&object(), "ChallengeController", "StartShowMessage");
   SetText(textTotalSkis, std::to_string(Modules.totalSkis));
   SetText(textTotalKeys, std::to_string(Modules.totalKey));
   ModulesResetGame();
   if (auto* terrain = object().Get<TerrainController>()) terrain->ResetTerrain();
   if (auto* cam = object().Get<CameraController>()) cam->CallStart();
-  CallOn(&object(), "ChangeHeightFog", "ResetValue");
+  // The balloon's fog goes back to normal and stays still until the next flight switches it on.
+  if (tv::Component* fog = FindComponentNamed(&object(), "ChangeHeightFog")) {
+    fog->CallMethod("ResetValue");
+    fog->SetEnabled(false);
+  }
   mesAniStart = false;
   CreateCharacters();
   CheckTapNow();
