@@ -12,6 +12,7 @@
 #include "platform/scene/time.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/ui_system.h"
 #include "platform/scene/world.h"
 
 namespace game {
@@ -39,6 +40,17 @@ PoolProgress* FindPool(tv::SceneObject* pool) {
 }
 
 std::vector<SceneRef> Refs(const std::vector<tv::ObjectRef>& objects) { return {objects.begin(), objects.end()}; }
+
+// Draws the current language's glyphs of every loaded text, and of the characters a score, a coin
+// count or a countdown shows, into the glyph atlas now, so a run never rasterises one mid-way (and
+// never re-uploads the atlas page for it).
+void PrewarmGlyphs(tv::World& world) {
+  auto* ui = world.GetSystem<tv::ui::UiSystem>();
+  if (!ui) return;
+  const std::vector<std::string>& codes = Env().listLangShort;
+  const auto index = static_cast<std::size_t>(Modules.indexLanguage);
+  ui->PrewarmLoadedTexts(index < codes.size() ? std::string_view(codes[index]) : "EN", "0123456789x+-:. ");
+}
 
 }  // namespace
 
@@ -105,6 +117,7 @@ void LoadController::CheckProgress() {
                   colorStart.b + (colorEnd.b - colorStart.b) * f, colorStart.a + (colorEnd.a - colorStart.a) * f};
   }
   if (progress >= 1) {
+    PrewarmGlyphs(object().world());
     if (tv::SceneObject* panel = effectPanel.get()) {
       panel->SetActive(true);
       if (auto* p = panel->Get<RunEffectPanel>()) p->CallClose();

@@ -48,8 +48,9 @@ class SplashManager : public tv::Component {
   TV_COMPONENT(SplashManager)
 };
 
-// Loading scene: starts the pool, follows its progress on the bar, then loads
-// the main scene.
+// Loading scene: starts the pool, follows its progress on the bar, draws the
+// current language's glyphs of the loaded texts and the score digits once the bar
+// is full, then loads the main scene.
 class LoadController : public tv::Component {
   TV_COMPONENT(LoadController)
  public:

@@ -16,6 +16,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/register.h"
+#include "platform/ui/ui_system.h"
+#include "platform/text/language_fonts.h"
 
 namespace game {
 namespace {
@@ -144,6 +146,43 @@ TEST_F(BootScenes, LoadingDotsCycleOncePerSecond) {
   EXPECT_EQ(counts, (std::vector<int>{0, 1, 2, 3, 0, 1}));
   EXPECT_EQ(texts, (std::vector<std::string>{"Loading", "Loading.", "Loading..", "Loading...", "Loading",
                                               "Loading."}));
+}
+
+// Once the bar is full, the glyphs a run will need in the player's language are already in the atlas:
+// the score's characters at every size the loaded texts use, at the screen's scale.
+TEST_F(BootScenes, FullBarLeavesTheScoreGlyphsInTheAtlas) {
+  for (const char* code : {"EN", "JP"}) {
+    Modules = ModulesState{};
+    Env().languageOverride = code;
+    tv::World w;  // a boot of its own
+    w.SetContentDir("content");
+    auto* ui = static_cast<tv::ui::UiSystem*>(w.AddSystem(std::make_unique<tv::ui::UiSystem>(w)));
+    std::string error;
+    ASSERT_TRUE(w.LoadSceneNow("LoadData", &error)) << error;
+    auto* loader = w.Find("LoadData")->Get<LoadController>();
+    while (loader->progress < 1 && w.clock().sinceStart < 10) {
+      w.Step(kFrame);
+      ui->Build(720, 1280);  // 1.5 pixels a unit
+    }
+    ASSERT_GE(loader->progress, 1.f) << code;
+    std::vector<tv::ui::Text*> texts;
+    w.Find("Canvas")->GetAllInChildren(texts, true);
+    ASSERT_FALSE(texts.empty());
+    const tv::text::LanguageFonts fonts = tv::text::FontsForLanguage(ui->fonts(), code);
+    const uint64_t version = ui->glyphs().Version();
+    tv::text::TextLayout layout;
+    for (const tv::ui::Text* t : texts)
+      for (tv::text::Font f : {fonts.heading, fonts.body}) {
+        tv::text::TextStyle style;
+        style.font = f;
+        style.size = t->fontSize * 1.5f;
+        style.boxWidth = 2000;
+        style.boxHeight = 200;
+        ui->shaper().Layout("x2 +150 0123456789 1:05.5", style, layout);
+        ui->shaper().Layout(t->text, style, layout);
+      }
+    EXPECT_EQ(ui->glyphs().Version(), version) << code << ": a glyph was drawn after loading";
+  }
 }
 
 }  // namespace

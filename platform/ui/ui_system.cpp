@@ -120,6 +120,18 @@ size_t UiSystem::PrewarmLanguage(std::string_view code, std::string_view allText
   return n;
 }
 
+size_t UiSystem::PrewarmLoadedTexts(std::string_view code, std::string_view extra) {
+  std::vector<Text*> texts;
+  for (SceneObject* root : world_.roots()) root->GetAllInChildren(texts, true);
+  std::string all(extra);
+  std::vector<float> sizes;
+  for (const Text* t : texts) {
+    all.append(" ").append(t->text);  // spaces keep each text's words apart for shaping
+    if (std::find(sizes.begin(), sizes.end(), t->fontSize) == sizes.end()) sizes.push_back(t->fontSize);
+  }
+  return PrewarmLanguage(code, all, sizes);
+}
+
 void UiSystem::FindCanvases() {
   if (world_.objectCount() == canvasScanObjects_) {
     bool alive = true;

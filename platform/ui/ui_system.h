@@ -4,7 +4,8 @@
 //
 //   auto* ui = static_cast<UiSystem*>(world.AddSystem(std::make_unique<UiSystem>(world)));
 //   ui->LoadSprites("content/ui/sprites.json", &error);
-//   ui->PrewarmLanguage("JP", textsOfJapanese);   // at load: no glyph rasterised later in a run
+//   ui->PrewarmLanguage("JP", textsOfJapanese, sizes);   // at load: no glyph rasterised in a run
+//   ui->PrewarmLoadedTexts("JP", "0123456789");          // or: every loaded text, and the digits
 //   each frame, after Input::BeginFrame and before the world's frame:
 //     ui->HandleInput(input, screenW, screenH, dt);  // marks the presses it used consumedByUi; the
 //                                                      // widgets get canvas units of their own canvas
@@ -98,6 +99,9 @@ class UiSystem : public WorldSystem {
   text::TextShaper& shaper() { return *shaper_; }
   // Rasterises the glyphs of a language's texts at the usual sizes (canvas units at the last scale).
   size_t PrewarmLanguage(std::string_view code, std::string_view allTexts, std::span<const float> sizes);
+  // The same for every Text under the world's roots, shown or hidden, plus `extra` characters (the
+  // digits a score will show), at the sizes those texts use. At load: it walks the whole world.
+  size_t PrewarmLoadedTexts(std::string_view code, std::string_view extra);
 
   void HandleInput(Input& input, int screenWidth, int screenHeight, float dt);
   const DrawList& Build(int screenWidth, int screenHeight);
