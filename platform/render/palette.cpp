@@ -8,23 +8,6 @@
 
 namespace tv {
 
-bool ParseHexColor(std::string_view s, Color& out) {
-  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-  int v[4] = {0, 0, 0, 255};
-  for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
-    int byte = 0;
-    for (int k = 0; k < 2; ++k) {
-      char c = s[1 + i * 2 + k];
-      int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-      if (d < 0) return false;
-      byte = byte * 16 + d;
-    }
-    v[i] = byte;
-  }
-  out = Color::Bytes(v[0], v[1], v[2], v[3]);
-  return true;
-}
-
 std::string RenderContentDir() {
   World* w = World::Current();
   return w ? w->contentDir() : std::string("content");

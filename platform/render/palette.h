@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/color_text.h"  // ParseHexColor, used with the palette
 #include "platform/scene/math.h"
 
 namespace tv {
@@ -33,9 +34,6 @@ class ColorPalette {
 };
 
 ColorPalette& Palette();
-
-// Reads "#rrggbb" or "#rrggbbaa"; false when malformed.
-bool ParseHexColor(std::string_view text, Color& out);
 
 // The folder the render layer reads palette.json and materials.json from: the current world's content
 // folder, else "content".
