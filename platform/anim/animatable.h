@@ -11,12 +11,15 @@
 //     void SetAnimProperty(int slot, const float* v) override { ... }
 //   };
 //
-// A clip channel names the property ("color", "alpha", "_Bend") and one of its parts
+// A clip channel names the property ("color", "alpha", "_Rotation") and one of its parts
 // (x y z w, or r g b a); the animation reads the value, changes the parts it drives and
 // writes it back once a frame. Slots are the component's own numbers, stable for its life.
 //
-// Does not: own or allocate anything; it is a plain interface (material colours and
-// floats, interface alpha, colour and position implement it in their own folders).
+// FindAnimProperty runs once when a clip binds and may keep what it needs; Get and Set run
+// every frame and must not allocate.
+// Implemented in their own folders: mesh renderers and the sky (tint, their material's colour
+// and named parameters), interface graphics (colour, alpha, fill), rects and canvas groups.
+// Does not: own anything; it is a plain interface.
 
 #include <string_view>
 

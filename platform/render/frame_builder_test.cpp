@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/anim/clip_mixer.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame_builder.h"
 #include "platform/render/material.h"
@@ -12,6 +13,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/render.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/sky_dome.h"
 #include "platform/scene/random.h"
 #include "platform/scene/world.h"
 
@@ -98,6 +100,52 @@ TEST(FrameBuilder, NoCameraDrawsNothing) {
   FrameBuilder().Build(world, 480, 800, packet);
   EXPECT_FALSE(packet.hasCamera);
   EXPECT_TRUE(packet.batches.empty());
+}
+
+TEST(MeshRenderer, ClipsDriveTheTintAndTheSharedMaterialsValues) {
+  World world;
+  RegisterRenderComponents();
+  Material* neon = Materials().Get("NeonClipTest");
+  neon->SetFloat("_Glow", 0);
+  Material* sky = Materials().Get("SkyClipTest");
+  sky->SetColor("_Top", {0, 0, 0, 1});
+  auto lamp = [&](const char* name) {
+    auto* r = world.CreateObject(name)->Add<MeshRenderer>();
+    r->parts = {"box"};
+    r->material = "NeonClipTest";
+    r->Rebuild();
+    return r;
+  };
+  MeshRenderer* sign = lamp("Sign");
+  MeshRenderer* twin = lamp("Twin");
+  world.CreateObject("Sky", &sign->object())->Add<SkyDome>()->material = "SkyClipTest";
+
+  AnimClip clip;
+  clip.name = "NeonPulse";
+  std::string error;
+  ASSERT_TRUE(ParseAnimClip(R"({"channels": [
+      {"property": "tint", "interp": "linear", "keys": {"a": [[0, 1], [1, 0]]}},
+      {"property": "color", "interp": "linear", "keys": {"g": [[0, 1], [1, 0.5]]}},
+      {"property": "_Glow", "interp": "linear", "keys": [[0, 0], [1, 4]]},
+      {"property": "_NotOnTheMaterial", "keys": [[0, 0], [1, 1]]},
+      {"path": "Sky", "property": "_Top", "interp": "linear", "keys": {"b": [[0, 0], [1, 1]]}}]})",
+                            clip, error))
+      << error;
+  ClipMixer mixer;
+  mixer.Attach(&sign->object());
+  mixer.Play(mixer.Bind(&clip));
+  mixer.Advance(0.25f);
+  const long before = ::tv::testing::HeapAllocations();
+  mixer.Advance(0.25f);
+  EXPECT_EQ(::tv::testing::HeapAllocations() - before, 0) << "slots are resolved when the clip binds";
+
+  EXPECT_NEAR(sign->tint.a, 0.5f, 1e-4f);
+  EXPECT_EQ(sign->tint.r, 1.f) << "parts the clip does not name stay";
+  EXPECT_EQ(twin->tint.a, 1.f) << "the tint is the renderer's own";
+  EXPECT_NEAR(neon->color.g, 0.75f, 1e-4f) << "the main colour is the material's, shared with the twin";
+  EXPECT_NEAR(neon->GetFloat("_Glow"), 2.f, 1e-4f);
+  EXPECT_NEAR(sky->GetColor("_Top").b, 0.5f, 1e-4f);
+  EXPECT_FALSE(neon->HasFloat("_NotOnTheMaterial")) << "a clip never adds parameters to a material";
 }
 
 TEST(ParticleSystem, BurstFillsThePoolFadesOutAndLeavesGameRandomAlone) {

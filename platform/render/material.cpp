@@ -21,6 +21,18 @@ bool Material::HasFloat(std::string_view key) const {
   return false;
 }
 
+float* Material::FindFloat(std::string_view key) {
+  for (auto& [k, v] : floats_)
+    if (k == key) return &v;
+  return nullptr;
+}
+
+Color* Material::FindColor(std::string_view key) {
+  for (auto& [k, v] : colors_)
+    if (k == key) return &v;
+  return nullptr;
+}
+
 void Material::SetFloat(std::string_view key, float value) {
   for (auto& [k, v] : floats_)
     if (k == key) {

@@ -35,6 +35,10 @@ class Material {
   bool HasFloat(std::string_view key) const;
   Color GetColor(std::string_view key, Color fallback = {}) const;
   void SetColor(std::string_view key, Color value);
+  // The stored parameter, or null when the material has none of that name; never adds one, so a
+  // per-frame writer cannot grow the material (pointers last until a parameter is added or reset).
+  float* FindFloat(std::string_view key);
+  Color* FindColor(std::string_view key);
   // The main colour, as game code names it.
   void SetColor(Color value) { color = value; }
 

@@ -48,6 +48,25 @@ void MeshRenderer::OnEnable() {
   RenderScene::AddTo(RenderScene::Of(object().world()).renderers, this);
 }
 
+int MeshRenderer::FindAnimProperty(std::string_view name, int& width) {
+  if (name == "tint") {
+    width = 4;
+    return 0;
+  }
+  if (!built_) Rebuild();  // a clip may bind before this renderer's own creation
+  return materialSlots_.Find(material_, name, width);
+}
+
+void MeshRenderer::GetAnimProperty(int slot, float* values) {
+  if (slot == 0) ReadColor(tint, values);
+  else materialSlots_.Get(material_, slot, values);
+}
+
+void MeshRenderer::SetAnimProperty(int slot, const float* values) {
+  if (slot == 0) WriteColor(tint, values);
+  else materialSlots_.Set(material_, slot, values);
+}
+
 void MeshRenderer::OnDisable() { RenderScene::RemoveFrom(RenderScene::Of(object().world()).renderers, this); }
 
 }  // namespace tv

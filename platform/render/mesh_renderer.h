@@ -8,6 +8,9 @@
 //   r->material = "Glow";      // a name from content/materials.json
 //   r->tint = {1, 0.5f, 0.5f}; // multiplies this renderer only
 //
+// Clips animate "tint" (this renderer only), "color" (the material's main colour) and any float or colour
+// parameter the material defines ("_Glow"); "color" and the parameters change the shared material, so
+// every renderer of that material shows the change (see material_anim.h).
 // The parts grammar is in mesh_parts.h. Renderers with the same parts text share one mesh and, with the
 // same material, one instanced draw call. A renderer with bad parts draws nothing and logs one line.
 // Does not: cull by bounds (the fog and the far plane hide what is far), or sort opaque geometry.
@@ -15,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/animatable.h"
+#include "platform/render/material_anim.h"
 #include "platform/render/mesh.h"
 #include "platform/scene/component.h"
 
@@ -22,7 +27,7 @@ namespace tv {
 
 class Material;
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, public Animatable {
   TV_COMPONENT(MeshRenderer)
  public:
   std::vector<std::string> parts;
@@ -44,11 +49,16 @@ class MeshRenderer : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  int FindAnimProperty(std::string_view name, int& width) override;
+  void GetAnimProperty(int slot, float* values) override;
+  void SetAnimProperty(int slot, const float* values) override;
+
  private:
   friend class FrameBuilder;
   MeshId mesh_;
   Material* material_ = nullptr;
   std::string error_;
+  MaterialAnimSlots materialSlots_{1};  // slot 0 is the tint
   int group_ = -1;  // the frame builder's draw group, while mesh and material stay the same
   bool built_ = false;
 };
