@@ -6,7 +6,7 @@
 //   Camera          the eye (camera.h)           MeshRenderer  a low-poly mesh + material (mesh_renderer.h)
 //   Light           the sun (light.h)            SkyDome       gradient sky with rotation (sky_dome.h)
 //   CurvedWorld     the world bend (render_settings.h)   RenderEnvironment  fog and ambient of a scene
-//   ParticleSystem  bursts and streams (particle_system.h)
+//   ParticleSystem  bursts and streams (particle_system.h)   BlobShadow  a shadow kept on the ground (blob_shadow.h)
 //   Materials()     shared looks by name (material.h)    Palette()  the game's colours (palette.h)
 //   MeshBuilder     primitives in code (mesh_builder.h), parts texts in content (mesh_parts.h)
 //

@@ -1,3 +1,4 @@
+#include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/demo_motion.h"
 #include "platform/render/light.h"
@@ -17,6 +18,7 @@ void RegisterRenderComponents() {
   RegisterComponent<CurvedWorld>();
   RegisterComponent<RenderEnvironment>();
   RegisterComponent<ParticleSystem>();
+  RegisterComponent<BlobShadow>();
   RegisterComponent<Drift>();
   RegisterComponent<Spin>();
   RegisterComponent<PressTrigger>();
