@@ -24,6 +24,7 @@
 #if TV_HAVE_PHYSICS
 #include "platform/physics/physics.h"
 #endif
+#include "platform/render/blob_shadow.h"
 #include "platform/render/render.h"
 #if TV_HAVE_ONLINE
 #include "online/web_service.h"
@@ -119,11 +120,22 @@ void StartGame(const Options& o, tv::World& world) {
     if (o.date[0] != 0) start = {o.date[0], o.date[1], o.date[2], o.date[3], o.date[4], 0};
     game::SetPinnedLocalClock(start, [] { return tv::World::Current()->clock().unscaledSinceStart; });
   }
-  game::StartCore(o.dataDir, o.language);
+  // A window reads the machine's language on a first start; a headless run never does, so it repeats anywhere.
+  game::StartCore(o.dataDir, o.language, o.headless ? game::DeviceLanguage::Ignore : game::DeviceLanguage::Detect);
 #endif
 #if TV_HAVE_ONLINE
   game::SetServiceAddress(o.server.empty() ? game::kDefaultServiceAddress : std::string_view(o.server), o.linkHost);
   world.AddSystem(std::make_unique<NetPoll>());
+#endif
+#if TV_HAVE_PHYSICS
+  // Blob shadows rest on the track: a ray straight down against the terrain layer only.
+  tv::BlobShadow::SetGroundProbe([terrain = tv::LayerMask({"QRX-Terrain"})](
+                                     tv::World& w, tv::Vec3 from, float maxDistance, float& groundY) {
+    tv::RaycastHit hit;
+    if (!tv::PhysicsWorld::Of(w).Raycast(from, {0, -1, 0}, &hit, maxDistance, terrain)) return false;
+    groundY = hit.point.y;
+    return true;
+  });
 #endif
   (void)o;
   (void)world;
@@ -156,6 +168,7 @@ void LayOutInterface(int w, int h) {
 }
 
 void StopGame() {
+  tv::BlobShadow::SetGroundProbe({});
 #if TV_HAVE_CORE
   game::SetLocalClock(nullptr);
 #endif
