@@ -149,7 +149,8 @@ TEST_F(BootScenes, LoadingDotsCycleOncePerSecond) {
 }
 
 // Once the bar is full, the glyphs a run will need in the player's language are already in the atlas:
-// the score's characters at every size the loaded texts use, at the screen's scale.
+// the score's characters and every text, at every size the texts use, at the screen's scale; and the
+// main scene, loaded next, gets the same before its first frame of play.
 TEST_F(BootScenes, FullBarLeavesTheScoreGlyphsInTheAtlas) {
   for (const char* code : {"EN", "JP"}) {
     Modules = ModulesState{};
@@ -157,31 +158,42 @@ TEST_F(BootScenes, FullBarLeavesTheScoreGlyphsInTheAtlas) {
     tv::World w;  // a boot of its own
     w.SetContentDir("content");
     auto* ui = static_cast<tv::ui::UiSystem*>(w.AddSystem(std::make_unique<tv::ui::UiSystem>(w)));
+    auto step = [&] {
+      w.Step(kFrame);
+      ui->Build(720, 1280);  // 1.5 pixels a unit
+    };
+    // Lays out the score's characters and each text under `scene` as a run would; true when that
+    // drew no new glyph.
+    auto ready = [&](const char* scene) {
+      std::vector<tv::ui::Text*> texts;
+      for (tv::SceneObject* root : w.roots())
+        if (root->sceneName() == scene) root->GetAllInChildren(texts, true);
+      EXPECT_FALSE(texts.empty()) << scene;
+      const tv::text::LanguageFonts lf = tv::text::FontsForLanguage(ui->fonts(), code);
+      const uint64_t version = ui->glyphs().Version();
+      tv::text::TextLayout layout;
+      for (tv::ui::Text* t : texts)
+        for (tv::text::Font f : {lf.heading, lf.body, t->ResolveFont(ui->fonts())}) {
+          tv::text::TextStyle style;
+          style.font = f;
+          style.size = t->fontSize * 1.5f;
+          style.boxWidth = 2000;
+          style.boxHeight = 200;
+          for (const char* shown : {"x2 +150 0123456789 1:05.5", "0123456789", "-3", t->text.c_str()})
+            ui->shaper().Layout(shown, style, layout);
+        }
+      return ui->glyphs().Version() == version;
+    };
     std::string error;
     ASSERT_TRUE(w.LoadSceneNow("LoadData", &error)) << error;
     auto* loader = w.Find("LoadData")->Get<LoadController>();
-    while (loader->progress < 1 && w.clock().sinceStart < 10) {
-      w.Step(kFrame);
-      ui->Build(720, 1280);  // 1.5 pixels a unit
-    }
+    while (loader->progress < 1 && w.clock().sinceStart < 10) step();
     ASSERT_GE(loader->progress, 1.f) << code;
-    std::vector<tv::ui::Text*> texts;
-    w.Find("Canvas")->GetAllInChildren(texts, true);
-    ASSERT_FALSE(texts.empty());
-    const tv::text::LanguageFonts fonts = tv::text::FontsForLanguage(ui->fonts(), code);
-    const uint64_t version = ui->glyphs().Version();
-    tv::text::TextLayout layout;
-    for (const tv::ui::Text* t : texts)
-      for (tv::text::Font f : {fonts.heading, fonts.body}) {
-        tv::text::TextStyle style;
-        style.font = f;
-        style.size = t->fontSize * 1.5f;
-        style.boxWidth = 2000;
-        style.boxHeight = 200;
-        ui->shaper().Layout("x2 +150 0123456789 1:05.5", style, layout);
-        ui->shaper().Layout(t->text, style, layout);
-      }
-    EXPECT_EQ(ui->glyphs().Version(), version) << code << ": a glyph was drawn after loading";
+    EXPECT_TRUE(ready("LoadData")) << code << ": a glyph was drawn after loading";
+    while (w.activeScene() != "MainGame" && w.clock().sinceStart < 20) step();
+    step();
+    ASSERT_EQ(w.activeScene(), "MainGame") << w.lastError();
+    EXPECT_TRUE(ready("MainGame")) << code << ": a glyph of the main scene was drawn after its first frame";
   }
 }
 

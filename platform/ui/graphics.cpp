@@ -92,25 +92,26 @@ void RawImage::Build(UiBuilder& ui, const UiRectF& r, Color c) {
   ui.Quad(&page_, r.x, r.y, r.x + r.w, r.y + r.h, uvMin.x, uvMin.y, uvMax.x, uvMax.y, c);
 }
 
-void Text::Build(UiBuilder& ui, const UiRectF& px, Color c) {
-  text::Font f = fontOverride_;
-  if (!f) {
-    // Resolve the font only when its name changed: finding it builds a key string.
-    if (!resolved_ || resolvedFamily_ != font || resolvedLanguage_ != language || resolvedBold_ != bold) {
-      if (!language.empty()) {
-        const text::LanguageFonts lf = text::FontsForLanguage(ui.fonts(), language);
-        resolved_ = bold ? lf.heading : lf.body;
-      } else {
-        resolved_ = ui.fonts().Find(font, bold);
-      }
-      resolvedFamily_ = font;
-      resolvedLanguage_ = language;
-      resolvedBold_ = bold;
+text::Font Text::ResolveFont(text::FontLibrary& fonts) {
+  if (fontOverride_) return fontOverride_;
+  // Resolve the font only when its name changed: finding it builds a key string.
+  if (!resolved_ || resolvedFamily_ != font || resolvedLanguage_ != language || resolvedBold_ != bold) {
+    if (!language.empty()) {
+      const text::LanguageFonts lf = text::FontsForLanguage(fonts, language);
+      resolved_ = bold ? lf.heading : lf.body;
+    } else {
+      resolved_ = fonts.Find(font, bold);
     }
-    f = resolved_;
+    resolvedFamily_ = font;
+    resolvedLanguage_ = language;
+    resolvedBold_ = bold;
   }
+  return resolved_;
+}
+
+void Text::Build(UiBuilder& ui, const UiRectF& px, Color c) {
   text::TextStyle style;
-  style.font = f;
+  style.font = ResolveFont(ui.fonts());
   style.size = fontSize * ui.scale();
   style.minSize = minSize * ui.scale();
   style.hAlign = alignment;

@@ -117,6 +117,8 @@ class Text : public Graphic {
 
   // Font given by code (the per-language fonts); wins over `font` and `language` until cleared with {}.
   void SetFont(text::Font f) { fontOverride_ = f; }
+  // The font it draws with: the one set by code, else its language's, else `font` by name.
+  text::Font ResolveFont(text::FontLibrary& fonts);
   const text::TextLayout& layout() const { return layout_; }
   void Build(UiBuilder& ui, const UiRectF& pixels, Color color) override;
 

@@ -121,15 +121,36 @@ size_t UiSystem::PrewarmLanguage(std::string_view code, std::string_view allText
 }
 
 size_t UiSystem::PrewarmLoadedTexts(std::string_view code, std::string_view extra) {
+  prewarmCode_.assign(code);
+  prewarmExtra_.assign(extra);
+  prewarmedScene_ = world_.activeScene();
+  return PrewarmWorld(code, extra);
+}
+
+size_t UiSystem::PrewarmWorld(std::string_view code, std::string_view extra) {
+  const size_t before = glyphs_->GlyphCount();
   std::vector<Text*> texts;
   for (SceneObject* root : world_.roots()) root->GetAllInChildren(texts, true);
-  std::string all(extra);
-  std::vector<float> sizes;
-  for (const Text* t : texts) {
-    all.append(" ").append(t->text);  // spaces keep each text's words apart for shaping
-    if (std::find(sizes.begin(), sizes.end(), t->fontSize) == sizes.end()) sizes.push_back(t->fontSize);
+  const text::LanguageFonts lf = text::FontsForLanguage(*fonts_, code);
+  std::vector<std::pair<uint32_t, float>> extraDone;  // (font, size) pairs
+  for (Text* t : texts) {
+    const float px = t->fontSize * canvasScale_;
+    // Its own font as it stands, and the language's for when it is switched to the language.
+    for (text::Font f : {t->ResolveFont(*fonts_), lf.heading, lf.body}) {
+      shaper_->Prewarm(f, t->text, px);
+      const std::pair<uint32_t, float> key{f.id, px};
+      if (std::find(extraDone.begin(), extraDone.end(), key) != extraDone.end()) continue;
+      extraDone.push_back(key);
+      // Shaping looks at neighbours: a digit after a letter ("x2") may take another form than a
+      // score's digits alone, so the characters go both together and one by one.
+      shaper_->Prewarm(f, extra, px);
+      for (size_t i = 0, j = 0; i < extra.size(); i = j) {
+        for (j = i + 1; j < extra.size() && (static_cast<unsigned char>(extra[j]) & 0xC0) == 0x80;) ++j;
+        shaper_->Prewarm(f, extra.substr(i, j - i), px);
+      }
+    }
   }
-  return PrewarmLanguage(code, all, sizes);
+  return glyphs_->GlyphCount() - before;
 }
 
 void UiSystem::FindCanvases() {
@@ -274,6 +295,11 @@ const DrawList& UiSystem::Build(int screenWidth, int screenHeight) {
     builder_->scissor_ = {};
     const UiRectF screen{0, 0, c->scale.width, c->scale.height};
     Visit(&c->object(), screen, -1, 1, true, true, screen);
+  }
+  // A scene loaded since the request gets its glyphs before its first frame of play.
+  if (!prewarmCode_.empty() && world_.activeScene() != prewarmedScene_) {
+    prewarmedScene_ = world_.activeScene();
+    PrewarmWorld(prewarmCode_, prewarmExtra_);
   }
   return list_;
 }

@@ -99,8 +99,11 @@ class UiSystem : public WorldSystem {
   text::TextShaper& shaper() { return *shaper_; }
   // Rasterises the glyphs of a language's texts at the usual sizes (canvas units at the last scale).
   size_t PrewarmLanguage(std::string_view code, std::string_view allTexts, std::span<const float> sizes);
-  // The same for every Text under the world's roots, shown or hidden, plus `extra` characters (the
-  // digits a score will show), at the sizes those texts use. At load: it walks the whole world.
+  // The same for every Text under the world's roots, shown or hidden, and for `extra` characters
+  // (what a score or a counter will show), at each text's size, in its own font and the language's
+  // (for when it is switched to the language); answers how many glyphs it added. The request stays:
+  // a scene loaded later gets the same at its first layout, so the scene a loading screen leads to
+  // is ready before it is played. It walks the whole world: at load only.
   size_t PrewarmLoadedTexts(std::string_view code, std::string_view extra);
 
   void HandleInput(Input& input, int screenWidth, int screenHeight, float dt);
@@ -130,6 +133,7 @@ class UiSystem : public WorldSystem {
   void Visit(SceneObject* obj, const UiRectF& parentRect, int parentNode, float alpha, bool interactable,
              bool blocks, const UiRectF& clip);
   void ReleaseCapture();
+  size_t PrewarmWorld(std::string_view code, std::string_view extra);
   // HitTest that also tells the pixels per canvas unit of the element hit.
   Selectable* Hit(Vec2 pixel, float& scale);
 
@@ -145,6 +149,7 @@ class UiSystem : public WorldSystem {
   size_t canvasScanObjects_ = static_cast<size_t>(-1);
   std::vector<Node> nodes_;
   float canvasScale_ = 1;
+  std::string prewarmCode_, prewarmExtra_, prewarmedScene_;  // the standing prewarm request
 
   Ref<Selectable> captured_;
   float captureScale_ = 1;  // pixels per unit of the captured element's canvas
