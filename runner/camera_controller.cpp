@@ -1,5 +1,6 @@
 #include "runner/camera_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/modules.h"
@@ -78,8 +79,10 @@ void CameraController::OnAfterFrame(float dt) {
   tv::SceneObject* target = objectFollow.get();
   if (!mesStartFollow || !target || !allowFollow || dt <= 0) return;
   tv::Vec3 offset = deltaPoint;
-  const tv::Vec3 followed = target->transform().position();
+  tv::Vec3 followed = target->transform().position();
   const auto* hero = target->Get<HeroController>();
+  // A runner falling into a gap is watched from the street: the camera does not dive after it.
+  if (hero && hero->statusHero == StatusHero::fall) followed.y = std::max(followed.y, 0.f);
   const bool flying = Modules.useJumper || Modules.useRocket || Modules.useCable;
   if (!flying && Modules.statusGame != StatusGame::flyScene && !(hero && hero->hideMeshBonus) &&
       !Modules.allowUseHoverbike) {

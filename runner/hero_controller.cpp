@@ -9,6 +9,10 @@
 
 namespace game {
 
+namespace {
+constexpr float kRunnerHeight = 2;  // a little over the runner's collider
+}  // namespace
+
 bool RunInPlay() { return Modules.statusGame == StatusGame::play; }
 bool GuideRunning() { return Modules.gameGuide == "YES"; }
 
@@ -127,7 +131,10 @@ void HeroController::OnFrame(float dt) {
   if (!RunInPlay()) return;
   const tv::Vec3 p = position();
   if (Modules.useBonus && p.y < -5) return;  // the bonus road hands back the run itself
-  if (p.y < -50 || p.x > 10 || p.x < -10) {  // strict: x = +-10 is still the outer lane
+  // Head below the street with nothing underneath: the runner fell into a gap and can never land, so
+  // the run ends now rather than after a long fall under the moving city.
+  const bool inAGap = p.y < -kRunnerHeight && !Modules.useBonus && !GroundBelow();
+  if (inAGap || p.y < -50 || p.x > 10 || p.x < -10) {  // strict: x = +-10 is still the outer lane
     Modules.startViewOnline = false;
     Modules.statusGame = StatusGame::over;
     HandleGameOver();
@@ -139,6 +146,13 @@ void HeroController::OnFrame(float dt) {
 namespace {
 uint32_t NotHeroMask() { return tv::kAllLayers & ~tv::LayerMask({"QRX-Hero"}); }
 }  // namespace
+
+bool HeroController::GroundBelow() const {
+  // From head height: a hard landing sinks the feet, and the probe with them, into the ground a little.
+  tv::RaycastHit hit;
+  return tv::PhysicsWorld::Of(object().world())
+      .Raycast(position() + tv::Vec3{0, kRunnerHeight, 0}, {0, -1, 0}, &hit, INFINITY, NotHeroMask());
+}
 
 float HeroController::GetGroundNear() {
   tv::PhysicsWorld& physics = tv::PhysicsWorld::Of(object().world());

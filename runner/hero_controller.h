@@ -132,6 +132,7 @@ class HeroController : public tv::Component {
   void OnFrame(float dt) override;
   void OnCollisionBegin(const tv::Contact& contact) override;
   void OnCollisionEnd(const tv::Contact& contact) override;
+  void OnFixedStep() override;
 
   // --- called by the touch input and the run ---
   void MoveLeft(bool checkMoreMove);
@@ -162,8 +163,12 @@ class HeroController : public tv::Component {
   // --- ground, roll and fall (hero_ground.cpp) ---
   bool ResetDown(bool addFore, bool checkDown);
   bool SetFallingAfterAction(bool addFore, bool checkDown);
+  // Ground within `heightCheck` below the probe. False over a gap with nothing below (the runner falls
+  // there); true on a bonus-road plate until its drop starts.
   bool CheckNearGround(float heightCheck);
   void HandleOnTerrain();
+  // Steps the runner up onto ground that rose under its feet (a ramp coming at it); see OnFixedStep.
+  void RideGround();
 
   // --- bump-back (hero_back.cpp) ---
   void BackHero(float timeMore);
@@ -205,6 +210,7 @@ class HeroController : public tv::Component {
   void SetPosition(tv::Vec3 p);
   float probeY() const;
   tv::Vec3 probePoint() const;
+  bool GroundBelow() const;  // anything at all straight under the runner
 
   tv::ObjectRef lastGround_;  // the object the runner last landed on
   std::vector<tv::Collider*> overlapScratch_;

@@ -1,8 +1,11 @@
 // Rolling, ground probes, falls and landings, and the few contacts a run needs before obstacles exist.
+#include <algorithm>
+
 #include "core/modules.h"
 #include "mainscreen/run_record.h"
 #include "platform/physics/contact.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "runner/camera_controller.h"
@@ -73,7 +76,7 @@ bool HeroController::CheckNearGround(float heightCheck) {
   const tv::Vec3 from = probePoint();
   if (!tv::PhysicsWorld::Of(object().world())
            .Raycast(from, {0, -1, 0}, &hit, INFINITY, tv::kAllLayers & ~tv::LayerMask({"QRX-Hero"})))
-    return true;  // over a void no fall clip starts: there is nothing to fall onto
+    return false;  // nothing below: a gap in the track, and the runner falls into it
   if (tv::Component* plate = FindComponentNamed(hit.object(), "BonusRoadDown")) {
     tv::FieldRef f;
     if (ReadFieldNamed(*plate, "startRunTrap", &f) && f.kind == tv::FieldKind::Bool)
@@ -81,6 +84,30 @@ bool HeroController::CheckNearGround(float heightCheck) {
     return true;
   }
   return std::fabs(hit.point.y - from.y) <= heightCheck;
+}
+
+// The city is moved under the runner by code, not by physics: a ramp rises into the runner's feet by
+// up to 0.3 a step, faster than contacts push a body out, and would swallow it. Each step the runner
+// is lifted onto track that came up under it (not onto obstacles, which are for crashing into).
+void HeroController::OnFixedStep() {
+  if (onlyShowMenu >= 1 || mesStartJump) return;  // a rising or hanging jump moves itself
+  RideGround();
+}
+
+void HeroController::RideGround() {
+  constexpr float kStepUp = 1;       // the most the track rises under the runner between two steps
+  constexpr float kSettle = 0.05f;   // resting contact sinks a little into flat ground: leave that be
+  tv::Rigidbody* b = body();
+  if (!b || !b->IsActiveAndEnabled() || b->isKinematic) return;
+  const tv::Vec3 p = position();
+  tv::RaycastHit hit;
+  if (!tv::PhysicsWorld::Of(object().world())
+           .Raycast({p.x, p.y + kStepUp, p.z}, {0, -1, 0}, &hit, kStepUp, tv::LayerMask({"QRX-Terrain"})))
+    return;
+  if (hit.point.y - p.y <= kSettle) return;
+  SetPosition({p.x, hit.point.y, 0});
+  tv::Vec3 v = b->velocity();
+  b->SetVelocity({v.x, std::max(v.y, 0.f), 0});
 }
 
 void HeroController::HandleOnTerrain() {

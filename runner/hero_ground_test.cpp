@@ -35,6 +35,60 @@ TEST_F(HeroGround, ALaneChangeOverADropFallsAndLandsOnTheGroundBelow) {
   }
 }
 
+TEST_F(HeroGround, RunningOverNothingIsAFallButACrackIsNot) {
+  struct Case {
+    const char* why;
+    float opening;  // length of the track missing between two stretches of road
+    bool falls;
+  } cases[] = {
+      {"a gap with nothing below: the runner falls", 10, true},
+      {"the seam between two bonus-road plates is run over", 0.2f, false},
+  };
+  for (const Case& c : cases) {
+    Start();
+    world->roots()[0]->SetActive(false);  // the fixture's endless floor
+    // Road under the runner up to z = 2, then more road past the opening; the track moves as in a run.
+    tv::SceneObject* near = Ground(-2.5f, 2.5f, 0);
+    tv::SceneObject* far = Ground(-2.5f, 2.5f, 0);
+    near->transform().SetPosition({0, -0.5f, 2 - 60});
+    far->transform().SetPosition({0, -0.5f, 2 + c.opening + 60});
+    Step(5);
+    bool fell = false;
+    for (int f = 0; f < 40; ++f) {
+      for (tv::SceneObject* g : {near, far})
+        g->transform().SetPosition(g->transform().position() - tv::Vec3{0, 0, 0.39f});
+      Step();
+      fell |= hero->checkFalling;
+    }
+    EXPECT_EQ(fell, c.falls) << c.why;
+    EXPECT_EQ(hero->statusHero == StatusHero::fall, c.falls) << c.why;
+    if (c.falls) EXPECT_LT(y(), -3) << c.why;
+    else EXPECT_NEAR(y(), 0, 0.1f) << c.why;
+  }
+}
+
+TEST_F(HeroGround, ARampComingAtTheRunnerCarriesItUpOntoTheDeck) {
+  // A ramp as the track has one: a slope rising 3 over 5 toward the far end, then a deck 3 high, both
+  // moved toward the runner by the world as in a run.
+  tv::SceneObject* slope = world->CreateObject("Slope");
+  slope->SetLayer("QRX-Terrain");
+  slope->Add<tv::BoxCollider>()->size = {4.4f, 0.2f, 5.831f};
+  slope->transform().SetPosition({0, 1.4f, 6});
+  slope->transform().SetEulerAngles({-30.96f, 0, 0});
+  tv::SceneObject* deck = Ground(-2.2f, 2.2f, 3);
+  deck->transform().SetPosition({0, 1.5f, 8.5f + 60});
+  deck->Get<tv::BoxCollider>()->size = {4.4f, 3, 120};
+  for (int f = 0; f < 60; ++f) {
+    for (tv::SceneObject* g : {slope, deck})
+      g->transform().SetPosition(g->transform().position() - tv::Vec3{0, 0, 0.4f});
+    Step();
+  }
+  EXPECT_NEAR(y(), 3, 0.1f) << "on the deck, not swallowed by the ramp";
+  EXPECT_NEAR(runner->transform().position().z, 0, 0.01f);
+  EXPECT_FALSE(hero->checkFalling);
+  EXPECT_EQ(hero->statusHero, StatusHero::run);
+}
+
 TEST_F(HeroGround, ARollSquashesTheColliderUntilItEnds) {
   tv::SceneObject* col = hero->myCollider.get();
   hero->MoveDown(true);
