@@ -18,6 +18,8 @@ namespace {
 constexpr int kLanes = 3;
 constexpr std::string_view kGroundMarks = ".=/\\_+";
 constexpr std::string_view kHolderMarks = "obhwvpkx";
+// What a gap is drawn with (none of it can be stood on): the pit, its side walls, the edge at each end.
+constexpr const char* kGapPieces[] = {"ChunkGap", "ChunkGapSide", "ChunkGapEdge"};
 
 const char* GroundTemplate(char mark) {
   switch (mark) {
@@ -26,7 +28,7 @@ const char* GroundTemplate(char mark) {
     case '/': return "ChunkRampUp";
     case '\\': return "ChunkRampDown";
     case '+': return "ChunkPlate";
-    default: return nullptr;  // '_': nothing to stand on
+    default: return nullptr;  // '_': nothing to stand on (drawn as a gap instead)
   }
 }
 
@@ -279,6 +281,67 @@ tv::SceneObject* Place(tv::World& world, tv::SceneObject* proto, tv::SceneObject
   return o;
 }
 
+// Row r of a map of `rows` rows (0 = far end) has its centre at this z, the chunk being centred on z = 0.
+float RowZ(int rows, int r) { return (static_cast<float>(rows) * 0.5f - static_cast<float>(r) - 0.5f) * kRowLength; }
+
+// Where a new stretch of ground starts, between row q - 1 and row q (far end first): wherever any
+// lane changes, and around pieces that are one row each (ramps, plates). Every stretched piece is cut
+// at all of these, so neighbouring edges share their corners and the world bend moves them together;
+// a corner on one edge only would open a crack the sky shows through.
+bool CutBefore(const ChunkText& chunk, int q) {
+  for (int lane = 0; lane < kLanes; ++lane) {
+    const char a = chunk.rows[static_cast<size_t>(q - 1)][static_cast<size_t>(lane)].ground;
+    const char b = chunk.rows[static_cast<size_t>(q)][static_cast<size_t>(lane)].ground;
+    if (a != b || (a != '.' && a != '=' && a != '_')) return true;
+  }
+  return false;
+}
+
+// Ground pieces, segment by segment from the near end. A gap is drawn as a pit under the missing
+// road, a wall wherever a neighbour lane (or the pavement) still has ground and an edge at each end,
+// so the drop reads as a hole and not as a missing picture; none of it can be stood on.
+void BuildGround(tv::World& world, const ChunkText& chunk, tv::SceneObject* root, tv::SceneObject* ground) {
+  const int rows = static_cast<int>(chunk.rows.size());
+  auto rowZ = [&](int r) { return RowZ(rows, r); };
+  auto cell = [&](int r, int lane) { return chunk.rows[static_cast<size_t>(r)][static_cast<size_t>(lane)].ground; };
+  tv::SceneObject* gaps = nullptr;
+  for (int r = rows - 1; r >= 0;) {
+    int end = r;  // far-most row of the segment
+    while (end > 0 && !CutBefore(chunk, end)) --end;
+    const float zNear = rowZ(r) - kRowLength * 0.5f, zFar = rowZ(end) + kRowLength * 0.5f;
+    const float mid = (zNear + zFar) * 0.5f, stretch = (zFar - zNear) / kRowLength;
+    const std::string row = std::to_string(rows - 1 - r);
+    for (int lane = 0; lane < kLanes; ++lane) {
+      const float x = static_cast<float>(lane - 1) * kLaneWidth;
+      const char g = cell(r, lane);
+      const std::string tag = "_" + std::to_string(lane) + "_" + row;
+      if (const char* t = GroundTemplate(g)) {
+        Place(world, world.Template(t), ground, {x, 0, mid}, {}, {1, 1, stretch})->name = std::string(t) + tag;
+        continue;
+      }
+      if (!gaps) gaps = world.CreateObject("Gaps", root);
+      Place(world, world.Template("ChunkGap"), gaps, {x, 0, mid}, {}, {1, 1, stretch})->name = "ChunkGap" + tag;
+      for (int side : {-1, 1}) {
+        const int next = lane + side;
+        if (next >= 0 && next < kLanes && cell(r, next) == '_') continue;
+        Place(world, world.Template("ChunkGapSide"), gaps, {x, 0, mid}, {0, side < 0 ? 180.f : 0.f, 0}, {1, 1, stretch})
+            ->name = "ChunkGapSide" + tag + (side < 0 ? "L" : "R");
+      }
+      tv::SceneObject* edge = world.Template("ChunkGapEdge");
+      if (end == 0 || cell(end - 1, lane) != '_')
+        Place(world, edge, gaps, {x, 0, zFar})->name = "ChunkGapEdgeFar" + tag;
+      if (r == rows - 1 || cell(r + 1, lane) != '_')
+        Place(world, edge, gaps, {x, 0, zNear}, {0, 180, 0})->name = "ChunkGapEdgeNear" + tag;
+    }
+    if (chunk.sidewalks) {
+      tv::SceneObject* walk = world.Template("ChunkSidewalk");
+      Place(world, walk, ground, {-kTrackEdge, 0, mid}, {0, 180, 0}, {1, 1, stretch})->name = "SidewalkLeft_" + row;
+      Place(world, walk, ground, {kTrackEdge, 0, mid}, {}, {1, 1, stretch})->name = "SidewalkRight_" + row;
+    }
+    r = end - 1;
+  }
+}
+
 }  // namespace
 
 tv::SceneObject* CompileChunk(tv::World& world, std::string_view text, const std::string& file, std::string* error,
@@ -309,13 +372,17 @@ tv::SceneObject* CompileChunk(tv::World& world, std::string_view text, const std
         if (!need(HolderTemplate(c.holder), line, "holder '" + std::string(1, c.holder) + "'")) return nullptr;
     }
   if (chunk.sidewalks && !need("ChunkSidewalk", 1, "the sidewalks")) return nullptr;
+  for (size_t r = 0; r < chunk.rows.size(); ++r)
+    for (const Cell& c : chunk.rows[r])
+      if (c.ground == '_')
+        for (const char* piece : kGapPieces)
+          if (!need(piece, parser.rowLines_[r], "the gap '_'")) return nullptr;
   for (size_t i = 0; i < chunk.decos.size(); ++i)
     if (!need(chunk.decos[i].name.c_str(), parser.decoLines_[i], "a decoration")) return nullptr;
 
   const int rows = static_cast<int>(chunk.rows.size());
   const float length = static_cast<float>(rows) * kRowLength;
-  // Row r of the file (0 = far end) has its centre at this z, the chunk being centred on z = 0.
-  auto rowZ = [&](int r) { return length * 0.5f - (static_cast<float>(r) + 0.5f) * kRowLength; };
+  auto rowZ = [&](int r) { return RowZ(rows, r); };
 
   tv::SceneObject* root = world.CreateTemplate(name);
   root->name = name;
@@ -338,30 +405,7 @@ tv::SceneObject* CompileChunk(tv::World& world, std::string_view text, const std
   info->coinDisplays = coins;
   info->coinInsteads = coinInsteads;
 
-  // Ground, lane by lane from the near end; runs of road or deck become one stretched piece.
-  for (int lane = 0; lane < kLanes; ++lane) {
-    const float x = static_cast<float>(lane - 1) * kLaneWidth;
-    int r = rows - 1;
-    while (r >= 0) {
-      const char g = chunk.rows[static_cast<size_t>(r)][static_cast<size_t>(lane)].ground;
-      int end = r;  // far-most row of the run
-      if (g == '.' || g == '=')
-        while (end > 0 && chunk.rows[static_cast<size_t>(end - 1)][static_cast<size_t>(lane)].ground == g) --end;
-      if (const char* t = GroundTemplate(g)) {
-        const float zNear = rowZ(r) - kRowLength * 0.5f, zFar = rowZ(end) + kRowLength * 0.5f;
-        const bool stretch = g == '.' || g == '=';
-        tv::SceneObject* piece = Place(world, world.Template(t), ground, {x, 0, (zNear + zFar) * 0.5f}, {},
-                                       stretch ? tv::Vec3{1, 1, (zFar - zNear) / kRowLength} : tv::Vec3::One());
-        piece->name = std::string(t) + "_" + std::to_string(lane) + "_" + std::to_string(rows - 1 - r);
-      }
-      r = end - 1;
-    }
-  }
-  if (chunk.sidewalks) {
-    tv::SceneObject* walk = world.Template("ChunkSidewalk");
-    Place(world, walk, ground, {-kTrackEdge, 0, 0}, {0, 180, 0}, {1, 1, length / kRowLength})->name = "SidewalkLeft";
-    Place(world, walk, ground, {kTrackEdge, 0, 0}, {}, {1, 1, length / kRowLength})->name = "SidewalkRight";
-  }
+  BuildGround(world, chunk, root, ground);
 
   // Holders, in reading order (far end first, left to right).
   for (int r = 0; r < rows; ++r)

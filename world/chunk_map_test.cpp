@@ -17,7 +17,7 @@ class ChunkMapTest : public ::testing::Test {
     for (const char* n : {"ChunkRoad", "ChunkDeck", "ChunkRampUp", "ChunkRampDown", "ChunkPlate", "ChunkSidewalk",
                           "ChunkHolderCoin", "ChunkHolderBarrierLow", "ChunkHolderBarrierHigh", "ChunkHolderBlock",
                           "ChunkHolderVehicle", "ChunkHolderPowerUp", "ChunkHolderKey", "ChunkHolderSpecial",
-                          "DecoLamp"})
+                          "ChunkGap", "ChunkGapSide", "ChunkGapEdge", "DecoLamp"})
       world.CreateTemplate(n);
   }
   tv::World world;
@@ -45,15 +45,27 @@ TEST_F(ChunkMapTest, CompilesGroundHoldersAndDecorations) {
   EXPECT_FALSE(info->supportMenu);
 
   tv::SceneObject* ground = t->FindChild("Ground");
-  // Left lane: two road rows merged over a drop; middle: one road of three rows; right: a ramp then a deck.
+  // Left lane: two road rows merged over a drop; right: a ramp then a deck. Every lane and the sidewalks
+  // are cut where a neighbour changes (the bend must move shared corners together), so the middle
+  // lane's three rows of road are two pieces.
   tv::SceneObject* leftRoad = ground->FindChild("ChunkRoad_0_1");
   ASSERT_TRUE(leftRoad);
   EXPECT_EQ(leftRoad->transform().localPosition(), (tv::Vec3{-5, 0, 2.5f}));
   EXPECT_EQ(leftRoad->transform().localScale().z, 2);
-  EXPECT_EQ(ground->FindChild("ChunkRoad_1_0")->transform().localScale().z, 3);
+  EXPECT_EQ(ground->FindChild("ChunkRoad_1_0")->transform().localScale().z, 1);
+  EXPECT_EQ(ground->FindChild("ChunkRoad_1_1")->transform().localScale().z, 2);
   EXPECT_EQ(ground->FindChild("ChunkRampUp_2_0")->transform().localPosition(), (tv::Vec3{5, 0, -5}));
   EXPECT_EQ(ground->FindChild("ChunkDeck_2_1")->transform().localScale().z, 2);
-  EXPECT_EQ(ground->children().size(), 6u);  // 4 pieces of ground and two sidewalks
+  EXPECT_EQ(ground->FindChild("SidewalkLeft_1")->transform().localScale().z, 2);
+  EXPECT_EQ(ground->children().size(), 9u);  // 5 pieces of ground and two sidewalks on each of 2 stretches
+  // The gap is drawn apart from the ground: its pit, an edge at each end, walls against the pavement
+  // and the middle lane.
+  tv::SceneObject* gaps = t->FindChild("Gaps");
+  ASSERT_TRUE(gaps);
+  EXPECT_EQ(gaps->FindChild("ChunkGap_0_0")->transform().localPosition(), (tv::Vec3{-5, 0, -5}));
+  EXPECT_EQ(gaps->FindChild("ChunkGapEdgeFar_0_0")->transform().localPosition().z, -2.5f);
+  EXPECT_EQ(gaps->FindChild("ChunkGapEdgeNear_0_0")->transform().localPosition().z, -7.5f);
+  EXPECT_EQ(gaps->children().size(), 5u);
 
   // Coin groups of two coins each and one barrier, on the surface of their cell.
   EXPECT_EQ(t->FindChild("Coins")->children().size(), 2u);
