@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -145,6 +146,53 @@ TEST_F(RunScenario, RunningOffTheTrackEndsTheRunAndTheMenuComesBack) {
       EXPECT_GT(dump["modules"]["totalScore"].get<double>(), 100) << "the run's score is the new best";
       EXPECT_TRUE(dump["store"].contains("SaveScore"));
     }
+  }
+}
+
+TEST_F(RunScenario, RunningIntoAGapEndsTheRunByFallingAndAJumpClearsIt) {
+  SeedProfileAfterGuide();
+  // Past the guide's chunks the market comes: a ramp in the left lane onto a deck that ends over a gap.
+  const std::string toTheDeck = "8.0 tap\n16.0 swipe left\n";
+  WriteScript(toTheDeck);
+  const double seen = 16.5;
+  json dump = RunTo(seen);
+  ASSERT_FALSE(dump.is_discarded());
+  double gapZ = NAN;
+  for (const json& o : dump["objects"])
+    if (o["path"].get<std::string>().ends_with("/TerrainD03_0_4/Gaps/ChunkGap_0_7")) gapZ = o["position"][2];
+  ASSERT_FALSE(std::isnan(gapZ)) << "the market's gap is ahead";
+  const json* terrain = Component(dump, "/MainCamera", "TerrainController");
+  ASSERT_NE(terrain, nullptr);
+  const double speed = (*terrain)["numEditSpeed"].get<double>() * dump["modules"]["speedGame"].get<double>();
+  const double gapStart = seen + (gapZ - 5) / speed, gapEnd = seen + (gapZ + 5) / speed;  // 10 units long
+
+  const struct {
+    std::string script;
+    double at;
+    const char* status;
+    const char* statusHero;
+    double y;  // the runner's height, NAN: not looked at
+    const char* why;
+  } rows[] = {
+      {toTheDeck, gapStart - 0.1, "play", "run", 3, "up the ramp and along the deck"},
+      {toTheDeck, gapEnd + 0.5, "over", "fall", NAN, "running on over the edge: a fall, and the run is over"},
+      {toTheDeck + std::to_string(gapStart - 0.15) + " swipe up\n", gapEnd + 0.6, "play", "run", 0,
+       "a jump a moment before the edge lands on the road past the gap, and the run goes on"},
+  };
+  for (const auto& r : rows) {
+    WriteScript(r.script);
+    dump = RunTo(r.at);
+    ASSERT_FALSE(dump.is_discarded()) << r.why;
+    EXPECT_EQ(dump["modules"]["statusGame"], r.status) << r.why;
+    const json* hero = Component(dump, "/Hero001", "HeroController");
+    ASSERT_NE(hero, nullptr) << r.why;
+    EXPECT_EQ((*hero)["statusHero"], r.statusHero) << r.why;
+    EXPECT_EQ((*hero)["numberLaneOld"], -1) << r.why;
+    if (std::isnan(r.y)) continue;
+    for (const json& o : dump["objects"])
+      if (o["path"].get<std::string>().ends_with("/Hero001") && o["components"].contains("HeroController")) {
+        EXPECT_NEAR(o["position"][1].get<double>(), r.y, 0.1) << r.why;
+      }
   }
 }
 

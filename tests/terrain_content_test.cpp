@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 #include "core/modules.h"
@@ -41,6 +44,33 @@ class ShippedTerrain : public ::testing::Test {
   tv::World world;
 };
 
+// A pooled instance of a chunk, from whichever scene has one.
+tv::SceneObject* PooledChunk(const CreatePoolTerrains& pool, const std::string& code) {
+  for (int s = 0; s < static_cast<int>(pool.listUseTerrain.size()); ++s)
+    for (int p = 0; p < pool.SceneLength(s); ++p)
+      if (pool.Chunk(s, p)->Get<TerrainInformation>()->codeTerrain == code) return pool.Chunk(s, p);
+  return nullptr;
+}
+
+// Which lanes of each row have anything at all under them, the chunk standing alone at the origin.
+std::vector<std::array<bool, 3>> GroundCells(tv::World& world, tv::SceneObject* chunk) {
+  const float length = chunk->Get<TerrainInformation>()->lengthTerrain;
+  chunk->SetActive(true);
+  chunk->transform().SetPosition({0, 0, 0});
+  std::vector<std::array<bool, 3>> rows;
+  for (float z = -length / 2 + kRowLength / 2; z < length / 2; z += kRowLength) {  // near end first
+    std::array<bool, 3> row{};
+    for (int lane = 0; lane < 3; ++lane) {
+      tv::RaycastHit hit;
+      row[static_cast<size_t>(lane)] = tv::PhysicsWorld::Of(world).Raycast(
+          {static_cast<float>(lane - 1) * kLaneWidth, 20, z}, {0, -1, 0}, &hit, 1000, tv::kAllLayers);
+    }
+    rows.push_back(row);
+  }
+  chunk->SetActive(false);
+  return rows;
+}
+
 TEST_F(ShippedTerrain, EveryChunkAndSceneLoads) {
   CreatePoolTerrains* pool = BuildPool();
   EXPECT_GE(pool->listTypeTerrain.size(), 12u);
@@ -66,31 +96,95 @@ TEST_F(ShippedTerrain, EveryChunkAndSceneLoads) {
 TEST_F(ShippedTerrain, GroundUnderTheLanesWhereTheMapSaysSo) {
   CreatePoolTerrains* pool = BuildPool();
   tv::PhysicsWorld& physics = tv::PhysicsWorld::Of(world);
-  const uint32_t terrain = tv::LayerMask({"QRX-Terrain"});
-  // D03: a ramp in the left lane (z -15 .. -10) onto a deck (to z 10), then a drop to the road.
-  tv::SceneObject* chunk = nullptr;
-  for (int p = 0; p < pool->SceneLength(0) && !chunk; ++p)
-    if (pool->Chunk(0, p)->Get<TerrainInformation>()->codeTerrain == "D03") chunk = pool->Chunk(0, p);
+  // D03: a ramp in the left lane (z -15 .. -10) onto a deck (to z 10), then a gap (to z 20) and road.
+  tv::SceneObject* chunk = PooledChunk(*pool, "D03");
   ASSERT_TRUE(chunk);
   chunk->SetActive(true);
   chunk->transform().SetPosition({0, 0, 0});  // spans z -25 .. 25
+  constexpr float kNone = NAN;  // nothing at all below, not even something of another layer
   const struct { float x, z, ground; const char* why; } probes[] = {
       {-5, -22.5f, 0, "road before the ramp"},
       {-5, -5, 3, "on the deck"},
       {-5, 9, 3, "the deck's far end"},
-      {-5, 12.5f, 0, "road after the drop"},
+      {-5, 12.5f, kNone, "the gap past the deck"},
+      {-5, 22.5f, 0, "road past the gap"},
       {0, 0, 0, "the middle lane"},
       {5, 20, 0, "the right lane"},
   };
   for (const auto& p : probes) {
     tv::RaycastHit hit;
-    ASSERT_TRUE(physics.Raycast({p.x, 20, p.z}, {0, -1, 0}, &hit, 40, terrain)) << p.why;
-    EXPECT_NEAR(hit.point.y, p.ground, 0.05f) << p.why;
+    const bool found = physics.Raycast({p.x, 20, p.z}, {0, -1, 0}, &hit, 1000, tv::kAllLayers);
+    ASSERT_EQ(found, !std::isnan(p.ground)) << p.why;
+    if (found) {
+      EXPECT_NEAR(hit.point.y, p.ground, 0.05f) << p.why;
+    }
   }
   // Halfway up the ramp the runner stands halfway up.
   tv::RaycastHit hit;
-  ASSERT_TRUE(physics.Raycast({-5, 20, -12.5f}, {0, -1, 0}, &hit, 40, terrain));
+  ASSERT_TRUE(physics.Raycast({-5, 20, -12.5f}, {0, -1, 0}, &hit, 40, tv::LayerMask({"QRX-Terrain"})));
   EXPECT_NEAR(hit.point.y, 1.5f, 0.2f);
+}
+
+TEST_F(ShippedTerrain, TheGuidesChunksHaveNoGaps) {
+  // The guide repeats the first scene's first maxShowTerrainFront chunks, or the variants rolled for them.
+  std::ifstream file("content/scenes/MainGame.json");
+  const nlohmann::json scene = nlohmann::json::parse(file, nullptr, false);
+  int front = -1;
+  std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& j) {
+    if (j.is_object() && j.value("type", "") == "TerrainController") front = j.value("maxShowTerrainFront", 4);
+    if (j.is_structured())
+      for (const auto& child : j) find(child);
+  };
+  find(scene);
+  ASSERT_GT(front, 0) << "the main scene's terrain controller";
+  CreatePoolTerrains* pool = BuildPool();
+  std::vector<std::string> guide;
+  for (int p = 0; p < front; ++p) {
+    const auto* info = pool->Chunk(0, p)->Get<TerrainInformation>();
+    guide.push_back(info->codeTerrain);
+    guide.insert(guide.end(), info->listTerrainRan.begin(), info->listTerrainRan.end());
+  }
+  for (const std::string& code : guide) {
+    tv::SceneObject* chunk = PooledChunk(*pool, code);
+    ASSERT_TRUE(chunk) << code;
+    const auto rows = GroundCells(world, chunk);
+    for (size_t r = 0; r < rows.size(); ++r)
+      for (int lane = 0; lane < 3; ++lane)
+        EXPECT_TRUE(rows[r][static_cast<size_t>(lane)]) << code << " row " << r << " lane " << lane;
+  }
+}
+
+TEST_F(ShippedTerrain, EveryGapCanBeJumpedOrWalkedRound) {
+  // A normal jump is about 0.7 s in the air; at the start speed (about 23 units a second) that is about
+  // 16 units. A 10-unit gap leaves a quarter of a second to take off. It is also the shortest one a
+  // runner who misses it falls clear of: after 10 units it is below the far side's road.
+  constexpr float kGapLength = 10;
+  CreatePoolTerrains* pool = BuildPool();
+  int chunksWithGaps = 0;
+  for (const tv::ObjectRef& t : pool->listTypeTerrain) {
+    const std::string code = t->Get<TerrainInformation>()->codeTerrain;
+    tv::SceneObject* chunk = PooledChunk(*pool, code);
+    if (!chunk) continue;  // in no scene
+    const auto rows = GroundCells(world, chunk);
+    bool gaps = false;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      EXPECT_TRUE(rows[r][0] || rows[r][1] || rows[r][2]) << code << " row " << r << ": no lane to go round by";
+      for (int lane = 0; lane < 3; ++lane) {
+        if (rows[r][static_cast<size_t>(lane)] || (r > 0 && !rows[r - 1][static_cast<size_t>(lane)])) continue;
+        gaps = true;
+        size_t end = r;  // first row past the gap
+        while (end < rows.size() && !rows[end][static_cast<size_t>(lane)]) ++end;
+        EXPECT_EQ(static_cast<float>(end - r) * kRowLength, kGapLength) << code << " lane " << lane << " row " << r;
+        EXPECT_TRUE(r > 0 && end < rows.size())
+            << code << " lane " << lane << ": a gap at the chunk's end meets a chunk it cannot know";
+      }
+    }
+    if (!gaps) continue;
+    ++chunksWithGaps;
+    EXPECT_FALSE(chunk->Get<TerrainInformation>()->supportMenu)
+        << code << ": the menu would stand the runner over the gap";
+  }
+  EXPECT_GE(chunksWithGaps, 3);
 }
 
 TEST_F(ShippedTerrain, BadContentStopsTheGameWithItsLine) {

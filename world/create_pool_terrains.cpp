@@ -49,7 +49,8 @@ bool CreatePoolTerrains::LoadContent(std::string* error) {
       const std::string& v = info->listTerrainRan[i];
       if (std::find(known.begin(), known.end(), v) != known.end()) continue;
       if (source && i < source->variantLines.size())
-        return fail(source->file + ":" + std::to_string(source->variantLines[i]) + ": unknown variant code '" + v + "'");
+        return fail(source->file + ":" + std::to_string(source->variantLines[i]) + ": unknown variant code '" + v +
+                    "'");
       return fail("template '" + t->name + "': unknown variant code '" + v + "'");
     }
   }
