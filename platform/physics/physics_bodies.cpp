@@ -35,16 +35,10 @@ void PhysicsWorld::AddBody(Rigidbody& r) {
   b.rb->setInterpolationWorldTransform(frame);
   b.previous = frame;
   b.stamp = r.object().transform().changeStamp();
-  b.kinematic = r.isKinematic;
-  b.gravity = r.useGravity;
-  b.freeze = r.freezeRotation;
-  b.mass = r.mass;
-  b.drag = r.drag;
-  b.angularDrag = r.angularDrag;
   b.shapeDirty = true;
   r.slot_ = s;
   ++m.liveBodies;
-  m.ApplyBodySettings(b);
+  m.ApplyBodySettings(b);  // copies the body's settings in
   b.rb->setLinearVelocity(ToBt(r.velocity_));
   b.rb->setAngularVelocity(ToBt(r.angularVelocity_));
   m.PlaceBody(s);
