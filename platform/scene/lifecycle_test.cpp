@@ -68,6 +68,16 @@ TEST_F(Lifecycle, OnlyActiveComponentsGetFixedSteps) {
   EXPECT_EQ(rb->fixedTicks, 0);
 }
 
+TEST_F(Lifecycle, AStallRunsAFewFixedStepsAndDropsTheRest) {
+  auto* r = world.CreateObject("A")->Add<Recorder>();
+  world.Step(1.0f);  // a one-second hitch: fifty steps are owed
+  EXPECT_EQ(r->fixedTicks, kMaxFixedStepsPerFrame);
+  world.Step(1 / 60.f);
+  EXPECT_EQ(r->fixedTicks, kMaxFixedStepsPerFrame) << "the backlog is dropped, not carried into later frames";
+  world.Step(1 / 60.f);
+  EXPECT_EQ(r->fixedTicks, kMaxFixedStepsPerFrame + 1);
+}
+
 TEST_F(Lifecycle, DestroyedHandlesReadNull) {
   SceneObject* a = world.CreateObject("A");
   SceneObject* kid = world.CreateObject("Kid", a);
