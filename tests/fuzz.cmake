@@ -1,6 +1,7 @@
 # libFuzzer targets for the parsers of outside data (configure with the `fuzz` preset, clang only).
-# Run one: build/fuzz/tests/fuzz_wire -max_total_time=60 -artifact_prefix=/tmp/ tests/fuzz/corpus/wire
-# (seed inputs live in tests/fuzz/corpus/; the fuzzer adds what it finds to the folder you give it).
+# Run one on a scratch copy of its seeds, since the fuzzer adds what it finds to the folder it is given:
+#   work=$(mktemp -d); cp tests/fuzz/corpus/wire/* "$work"
+#   build/fuzz/tests/fuzz_wire -max_total_time=60 -artifact_prefix="$work/" "$work"
 option(TV_BUILD_FUZZ "Build the libFuzzer targets (clang)" OFF)
 if(TV_BUILD_FUZZ)
   foreach(pair IN ITEMS "fuzz_input_script:tv_input" "fuzz_scene_file:tv_scene" "fuzz_wire:tv_protocol")
