@@ -23,7 +23,13 @@
 
 #include <string_view>
 
+#include "platform/scene/math.h"
+
 namespace tv {
+
+// A colour property's four values, r g b a, as Get and Set pass them.
+inline void ReadColor(const Color& c, float* v) { v[0] = c.r, v[1] = c.g, v[2] = c.b, v[3] = c.a; }
+inline void WriteColor(Color& c, const float* v) { c = {v[0], v[1], v[2], v[3]}; }
 
 class Animatable {
  public:

@@ -20,16 +20,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/math.h"
+#include "platform/anim/animatable.h"  // ReadColor, WriteColor
 
 namespace tv {
 
 class Material;
-
-inline void ReadColor(const Color& c, float* v) {
-  v[0] = c.r, v[1] = c.g, v[2] = c.b, v[3] = c.a;
-}
-inline void WriteColor(Color& c, const float* v) { c = {v[0], v[1], v[2], v[3]}; }
 
 class MaterialAnimSlots {
  public:

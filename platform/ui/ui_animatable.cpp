@@ -48,14 +48,14 @@ void Graphic::GetAnimProperty(int slot, float* v) {
     v[0] = color.a;
     return;
   }
-  v[0] = color.r, v[1] = color.g, v[2] = color.b, v[3] = color.a;
+  ReadColor(color, v);
 }
 void Graphic::SetAnimProperty(int slot, const float* v) {
   if (slot == kAlpha) {
     color.a = std::clamp(v[0], 0.f, 1.f);
     return;
   }
-  color = {v[0], v[1], v[2], v[3]};
+  WriteColor(color, v);
 }
 
 int Image::FindAnimProperty(std::string_view name, int& width) {
