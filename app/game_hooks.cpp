@@ -194,9 +194,7 @@ std::string FirstScene(const std::string& contentDir) {
   return "Clockwork";
 }
 
-void DumpGameState(nlohmann::json& modules, nlohmann::json& store) {
-  modules = nlohmann::json::object();
-  store = nlohmann::json::object();
+void DumpGameState([[maybe_unused]] tv::DumpSink& modules, [[maybe_unused]] tv::DumpSink& store) {
 #if TV_HAVE_CORE
   game::DumpModules(modules);
   game::DumpStore(store);

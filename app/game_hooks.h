@@ -1,7 +1,6 @@
 #pragma once
 // Where the app meets the engine's systems and the game: one place that knows every folder.
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/options.h"
@@ -10,6 +9,7 @@ namespace tv {
 class World;
 class Input;
 class Presenter;
+class DumpSink;
 }  // namespace tv
 
 namespace app {
@@ -31,6 +31,6 @@ void StopGame();
 // The scene a launch starts at when --scene is not given.
 std::string FirstScene(const std::string& contentDir);
 // The game state and the saved profile, for --dump.
-void DumpGameState(nlohmann::json& modules, nlohmann::json& store);
+void DumpGameState(tv::DumpSink& modules, tv::DumpSink& store);
 
 }  // namespace app

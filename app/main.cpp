@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "app/frame_step.h"
@@ -24,7 +23,7 @@
 #include "platform/input/input.h"
 #include "platform/render/presenter.h"
 #include "platform/scene/random.h"
-#include "platform/scene/scene_json.h"
+#include "platform/scene/state_dump.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -44,21 +43,6 @@ std::string FindContentDir(const app::Options& o, const char* argv0) {
     if (fs::exists(dir / "content" / "scenes", ec)) return (dir / "content").string();
   }
   return "content";
-}
-
-bool WriteDump(const std::string& file, tv::World& world) {
-  nlohmann::json out;
-  out["frame"] = world.clock().frameCount;
-  out["time"] = world.clock().unscaledSinceStart;
-  nlohmann::json modules, store;
-  app::DumpGameState(modules, store);
-  out["modules"] = std::move(modules);
-  out["objects"] = tv::ObjectsToJson(world);
-  out["store"] = std::move(store);
-  std::ofstream f(file, std::ios::binary | std::ios::trunc);
-  if (!f) return false;
-  f << out.dump(1) << '\n';
-  return static_cast<bool>(f);
 }
 
 int Run(const app::Options& o, const char* argv0) {
@@ -141,7 +125,7 @@ int Run(const app::Options& o, const char* argv0) {
     std::fprintf(stderr, "tollvane: screenshot: %s\n", error.c_str());
     status = 1;
   }
-  if (!o.dumpFile.empty() && !WriteDump(o.dumpFile, world)) {
+  if (!o.dumpFile.empty() && !tv::WriteStateDump(o.dumpFile, world, &app::DumpGameState)) {
     std::fprintf(stderr, "tollvane: cannot write the dump to %s\n", o.dumpFile.c_str());
     status = 1;
   }

@@ -1,14 +1,14 @@
 #include "core/core_start.h"
 
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "core/country_code.h"
 #include "core/modules.h"
 #include "core/profile_env.h"
 #include "core/save_load_data.h"
 #include "platform/device/device.h"
-#include "platform/scene/scene_json.h"
+#include "platform/scene/reflect.h"
+#include "platform/scene/state_dump.h"
 #include "platform/store/kv_store.h"
 
 namespace game {
@@ -39,21 +39,23 @@ void StopCore() {
   g_store.reset();
 }
 
-void DumpModules(nlohmann::json& out) {
-  struct ToJson : tv::FieldVisitor {
-    nlohmann::json& j;
-    explicit ToJson(nlohmann::json& o) : j(o) {}
-    void Field(std::string_view name, const tv::FieldRef& f) override { j[std::string(name)] = tv::FieldToJson(f); }
+void DumpModules(tv::DumpSink& out) {
+  struct Forward : tv::FieldVisitor {
+    tv::DumpSink& sink;
+    explicit Forward(tv::DumpSink& s) : sink(s) {}
+    void Field(std::string_view name, const tv::FieldRef& f) override { sink.Field(name, f); }
   };
-  out = nlohmann::json::object();
-  ToJson v(out);
+  Forward v(out);
   Modules.VisitPlainFields(v);
 }
 
-void DumpStore(nlohmann::json& out) {
-  out = nlohmann::json::object();
-  for (const tv::KvEntry& e : SaveLoadData::Store().Entries())
-    out[e.key] = e.isInteger ? nlohmann::json(e.number) : nlohmann::json(e.text);
+void DumpStore(tv::DumpSink& out) {
+  for (const tv::KvEntry& e : SaveLoadData::Store().Entries()) {
+    if (e.isInteger)
+      out.Integer(e.key, e.number);
+    else
+      out.Text(e.key, e.text);
+  }
 }
 
 }  // namespace game

@@ -5,15 +5,18 @@
 //   game::StartCore(options.dataDir, options.language,   // profile store, device id; "" = the default folder
 //                   game::DeviceLanguage::Detect);      // a first start speaks the machine's language
 //   ... scenes "Logo" -> "LoadData" -> "MainGame" ...
-//   game::DumpModules(dump["modules"]);    // every plain game-state field by name
-//   game::DumpStore(dump["store"]);        // every stored key and value
+//   game::DumpModules(modules);            // every plain game-state field by name (a tv::DumpSink)
+//   game::DumpStore(store);                // every stored key and value
 //   game::StopCore();                      // flushes and closes the store
 //
 // Does not: load scenes, open the audio device or load clips (the app does), or
 // fail: an unusable data folder gives a profile kept in memory (one log line).
 
-#include <nlohmann/json_fwd.hpp>
 #include <string>
+
+namespace tv {
+class DumpSink;
+}  // namespace tv
 
 namespace game {
 
@@ -26,7 +29,7 @@ void StartCore(const std::string& dataDir, const std::string& languageCode = "",
                DeviceLanguage deviceLanguage = DeviceLanguage::Ignore);
 void StopCore();
 
-void DumpModules(nlohmann::json& out);
-void DumpStore(nlohmann::json& out);
+void DumpModules(tv::DumpSink& out);
+void DumpStore(tv::DumpSink& out);
 
 }  // namespace game

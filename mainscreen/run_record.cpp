@@ -61,45 +61,12 @@ void OpenResultScreen(const SceneRef& holder) {
 
 }  // namespace
 
-tv::Component* FindComponentNamed(const tv::SceneObject* object, std::string_view typeName) {
-  if (!object) return nullptr;
-  for (const auto& c : object->components())
-    for (const tv::ComponentType* t = &c->type(); t; t = t->base)
-      if (t->name == typeName) return c.get();
-  return nullptr;
-}
-
-bool ReadFieldNamed(tv::Component& component, std::string_view fieldName, tv::FieldRef* out) {
-  struct Finder : tv::FieldVisitor {
-    std::string_view want;
-    tv::FieldRef* found;
-    bool ok = false;
-    void Field(std::string_view name, const tv::FieldRef& f) override {
-      if (!ok && name == want) {
-        *found = f;
-        ok = true;
-      }
-    }
-  } finder;
-  finder.want = fieldName;
-  finder.found = out;
-  component.VisitFields(finder);
-  return finder.ok;
-}
-
 tv::Component* AdvertController() {
   tv::World* world = tv::World::Current();
   if (!world) return nullptr;
   for (tv::SceneObject* root : world->roots())
     if (tv::Component* ads = FindComponentNamed(root, "ADSController")) return ads;
   return nullptr;
-}
-
-bool HasMethod(const tv::SceneObject* object, std::string_view method) {
-  if (!object) return false;
-  for (const auto& c : object->components())
-    if (c->type().MethodIndex(method) >= 0) return true;
-  return false;
 }
 
 int RebornCost(int timeSaveMe) {

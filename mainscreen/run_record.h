@@ -14,12 +14,10 @@
 // Does not: draw or open dialogs itself (a result screen that is not in the scene opens nothing and
 // the main screen goes back to the menu), or save anything the run did not change.
 
-#include <string_view>
+#include "core/component_lookup.h"
 
 namespace tv {
 class Component;
-class SceneObject;
-struct FieldRef;
 }  // namespace tv
 
 namespace game {
@@ -36,11 +34,6 @@ void SetAllowHoverbike(bool valueSet);
 // The sensitivity step added to the scene thresholds: round((50 - sensitivity) / 10 * 2).
 int SensitivityOffset(int valueSensitivity);
 
-// Components of other folders, reached by type name and reflected field (empty when not built yet).
-tv::Component* FindComponentNamed(const tv::SceneObject* object, std::string_view typeName);
-bool ReadFieldNamed(tv::Component& component, std::string_view fieldName, tv::FieldRef* out);
-// True when some component of the object answers `method` (so a message will reach a handler).
-bool HasMethod(const tv::SceneObject* object, std::string_view method);
 // The advert controller (ADSController), on a root object of its own that outlives scene loads; null
 // while the game has none.
 tv::Component* AdvertController();

@@ -1,11 +1,12 @@
 #include "runner/hero_controller.h"
 
+#include "core/component_lookup.h"
 #include "core/modules.h"
-#include "mainscreen/run_record.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/world.h"
 #include "runner/camera_controller.h"
+#include "runner/runner_hooks.h"
 
 namespace game {
 
@@ -137,7 +138,7 @@ void HeroController::OnFrame(float dt) {
   if (inAGap || p.y < -50 || p.x > 10 || p.x < -10) {  // strict: x = +-10 is still the outer lane
     Modules.startViewOnline = false;
     Modules.statusGame = StatusGame::over;
-    HandleGameOver();
+    RunnerGameOver();
   }
 }
 
@@ -177,12 +178,12 @@ void HeroController::CheckCeintBlock() {
   if (!RunInPlay() || GuideRunning() || Modules.useBonus) return;
   tv::RaycastHit hit;
   if (!tv::PhysicsWorld::Of(object().world()).Raycast(probePoint(), {0, 1, 0}, &hit, INFINITY, NotHeroMask())) {
-    SetAllowHoverbike(true);
+    RunnerSetAllowHoverbike(true);
     return;
   }
   tv::SceneObject* o = hit.object();
   if (o && o->layer() == tv::World::LayerIndex("Default")) return;
-  SetAllowHoverbike(false);  // no flying item under a roof
+  RunnerSetAllowHoverbike(false);  // no flying item under a roof
 }
 
 void HeroController::UpdateFarEnemy() {

@@ -1,8 +1,8 @@
 // Rolling, ground probes, falls and landings, and the few contacts a run needs before obstacles exist.
 #include <algorithm>
 
+#include "core/component_lookup.h"
 #include "core/modules.h"
-#include "mainscreen/run_record.h"
 #include "platform/physics/contact.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"

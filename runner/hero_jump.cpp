@@ -1,8 +1,8 @@
 // Jumps: take-off per power-up mode, the slowing climb, the hang at the apex and the fall.
 #include <algorithm>
 
+#include "core/component_lookup.h"
 #include "core/modules.h"
-#include "mainscreen/run_record.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"

@@ -5,6 +5,7 @@
 #include "runner/enemy_controller.h"
 #include "runner/hero_controller.h"
 #include "runner/run_physics.h"
+#include "runner/runner_hooks.h"
 #include "world/terrain_hooks.h"
 
 namespace game {
@@ -19,6 +20,22 @@ float HeroGroundHeight() {
   return hero ? hero->GetGroundNear() : 0.f;
 }
 }  // namespace
+
+RunnerHookSlots& RunnerHooks() {
+  static RunnerHookSlots slots;
+  return slots;
+}
+
+void RunnerGameOver() {
+  if (RunnerHooks().gameOver) RunnerHooks().gameOver();
+}
+
+void RunnerSetAllowHoverbike(bool allow) {
+  if (RunnerHooks().setAllowHoverbike)
+    RunnerHooks().setAllowHoverbike(allow);
+  else
+    Modules.allowUseHoverbike = allow;
+}
 
 void RegisterRunnerComponents() {
   TerrainHooks().heroGroundHeight = &HeroGroundHeight;
