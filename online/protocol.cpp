@@ -157,8 +157,13 @@ bool IsValidName(std::string_view value) {
   return true;
 }
 
+// Every client downloads the avatar as a picture, so only "Null" or a web address will do: http or https,
+// something after the scheme, visible ASCII only (no space, no control character, no ';').
 bool IsValidAvatar(std::string_view value) {
-  if (value.empty() || value.size() > 256) return false;
+  if (value == kNull) return true;
+  if (value.size() > kMaxAvatarBytes) return false;
+  const size_t scheme = value.starts_with("https://") ? 8 : value.starts_with("http://") ? 7 : 0;
+  if (scheme == 0 || value.size() == scheme) return false;
   for (char ch : value) {
     const auto c = static_cast<unsigned char>(ch);
     if (c <= 0x20 || c >= 0x7F || c == static_cast<unsigned char>(kFieldSeparator)) return false;

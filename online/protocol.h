@@ -143,7 +143,8 @@ std::optional<Challenge> ParseChallenge(std::string_view body);
 bool IsValidTable(std::string_view value, std::string_view expected);
 bool IsValidDeviceId(std::string_view value);   // 1..64 of [A-Za-z0-9._:-], never "Null"
 bool IsValidName(std::string_view value);       // valid UTF-8, 1..32 characters, no ';', no control character
-bool IsValidAvatar(std::string_view value);     // "Null" or a printable ASCII link of at most 256, no ';'
+inline constexpr size_t kMaxAvatarBytes = 256;
+bool IsValidAvatar(std::string_view value);     // "Null" or an http(s) address of at most 256, no space or ';'
 bool IsValidCountry(std::string_view value);    // two capital letters or "Null"
 std::optional<int32_t> ParseCount(std::string_view value);  // decimal 0..2147483647, at most 10 digits
 std::optional<int32_t> ParseLimit(std::string_view value);  // 1..30

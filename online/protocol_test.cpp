@@ -133,11 +133,31 @@ TEST(FieldChecks, RefuseWhatCouldBreakAnAnswer) {
   EXPECT_FALSE(IsValidCountry("DEU"));
   EXPECT_FALSE(IsValidCountry(""));
 
-  EXPECT_TRUE(IsValidAvatar("Null"));
-  EXPECT_TRUE(IsValidAvatar("https://pictures.example/a.png"));
-  EXPECT_FALSE(IsValidAvatar("a;b"));
-  EXPECT_FALSE(IsValidAvatar("a\nb"));
-  EXPECT_FALSE(IsValidAvatar(""));
+  const std::string site = "https://pictures.example/";
+  struct AvatarCase {
+    std::string value;
+    bool valid;
+  };
+  const AvatarCase avatars[] = {
+      {"Null", true},
+      {site + "a.png", true},
+      {"http://pictures.example/a.jpg?size=128", true},
+      {site + std::string(256 - site.size(), 'a'), true},
+      {site + std::string(300 - site.size(), 'a'), false},  // too long to keep
+      {site + "a b.png", false},                            // white space
+      {site + "a\tb.png", false},
+      {site + "a;b.png", false},                            // would split a board line
+      {site + "a\nb", false},
+      {site + "\xC3\xA9.png", false},                       // not ASCII
+      {"", false},
+      {"null", false},
+      {"pictures.example/a.png", false},  // no scheme
+      {"ftp://pictures.example/a.png", false},
+      {"javascript:alert(1)", false},
+      {"https://", false},  // nothing after the scheme
+      {"Runner", false},
+  };
+  for (const auto& avatar : avatars) EXPECT_EQ(IsValidAvatar(avatar.value), avatar.valid) << avatar.value;
 
   EXPECT_EQ(ParseCount("2147483647"), 2147483647);
   EXPECT_EQ(ParseCount("0007"), 7);

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "server/request_head.h"
+
 namespace tv::server {
 namespace {
 
@@ -38,37 +40,6 @@ std::string_view StatusText(int status) {
   }
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-bool ContainsTokenNoCase(std::string_view list, std::string_view token) {
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find(',', start);
-    if (end == std::string_view::npos) end = list.size();
-    std::string_view item = list.substr(start, end - start);
-    while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
-    while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
-    if (EqualsNoCase(item, token)) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 uint64_t Tag(uint32_t slot, uint32_t generation) { return (static_cast<uint64_t>(generation) << 32) | slot; }
 
 // Watched descriptors are tagged just below the listening socket's tag; a connection's tag would need
@@ -91,6 +62,7 @@ struct HttpServer::Connection {
   bool keepAlive = true;        // of the request being answered
   bool watchingWrite = false;
   bool continueSent = false;
+  bool headDone = false;        // the pending request's head is whole; its body is on its way
   bool flushQueued = false;     // listed in toFlush_ for the end of the turn
   bool peerDone = false;        // the client shut its side: nothing more to read
   double lastActivity = 0;
@@ -321,87 +293,17 @@ void HttpServer::ProcessInput(uint32_t slot) {
   while (true) {
     Connection& c = connections_[slot];
     if (c.fd < 0 || c.waiting || c.closeAfterWrite || c.in.empty()) return;
-    const size_t headerEnd = c.in.find("\r\n\r\n");
-    if (headerEnd == std::string::npos) {
-      if (c.in.size() > limits_.maxHeaderBytes) Send(slot, {431, "null"}, true);
+    const HeadParse parse = ParseRequestHead(c.in, {limits_.maxHeaderBytes, limits_.maxBodyBytes});
+    if (parse.result == HeadResult::incomplete) return;
+    if (parse.result == HeadResult::refused) {
+      Send(slot, {parse.status, "null"}, true);
       return;
     }
-    if (headerEnd + 4 > limits_.maxHeaderBytes) {
-      Send(slot, {431, "null"}, true);
-      return;
-    }
-    const std::string_view head(c.in.data(), headerEnd);
-    const size_t lineEnd = head.find("\r\n");
-    const std::string_view requestLine = head.substr(0, lineEnd);
-    const size_t space1 = requestLine.find(' ');
-    const size_t space2 = requestLine.rfind(' ');
-    if (space1 == std::string_view::npos || space2 == space1) {
-      Send(slot, {400, "null"}, true);
-      return;
-    }
-    const std::string_view method = requestLine.substr(0, space1);
-    const std::string_view target = requestLine.substr(space1 + 1, space2 - space1 - 1);
-    const std::string_view version = requestLine.substr(space2 + 1);
-    if (version != "HTTP/1.1" && version != "HTTP/1.0") {
-      Send(slot, {505, "null"}, true);
-      return;
-    }
-    if (target.empty() || target.front() != '/') {
-      Send(slot, {400, "null"}, true);
-      return;
-    }
-    bool keepAlive = version == "HTTP/1.1";
-    bool expectContinue = false;
-    bool chunked = false;
-    bool lengthSeen = false;
-    size_t contentLength = 0;
-    std::string_view headers = lineEnd == std::string_view::npos ? std::string_view{} : head.substr(lineEnd + 2);
-    bool bad = false;
-    while (!headers.empty() && !bad) {
-      const size_t end = headers.find("\r\n");
-      const std::string_view line = headers.substr(0, end);
-      headers = end == std::string_view::npos ? std::string_view{} : headers.substr(end + 2);
-      const size_t colon = line.find(':');
-      if (colon == std::string_view::npos || colon == 0) {
-        bad = true;
-        break;
-      }
-      const std::string_view name = line.substr(0, colon);
-      const std::string_view value = Trim(line.substr(colon + 1));
-      if (EqualsNoCase(name, "content-length")) {
-        size_t parsed = 0;
-        bad = value.empty();
-        for (char ch : value) {
-          if (ch < '0' || ch > '9') bad = true;
-          parsed = parsed > limits_.maxBodyBytes ? parsed : parsed * 10 + static_cast<size_t>(ch - '0');
-        }
-        if (lengthSeen && parsed != contentLength) bad = true;
-        contentLength = parsed;
-        lengthSeen = true;
-      } else if (EqualsNoCase(name, "transfer-encoding")) {
-        chunked = true;
-      } else if (EqualsNoCase(name, "connection")) {
-        if (ContainsTokenNoCase(value, "close")) keepAlive = false;
-        if (ContainsTokenNoCase(value, "keep-alive")) keepAlive = true;
-      } else if (EqualsNoCase(name, "expect")) {
-        expectContinue = EqualsNoCase(value, "100-continue");
-      }
-    }
-    if (bad) {
-      Send(slot, {400, "null"}, true);
-      return;
-    }
-    if (chunked) {
-      Send(slot, {411, "null"}, true);
-      return;
-    }
-    if (contentLength > limits_.maxBodyBytes) {
-      Send(slot, {413, "null"}, true);
-      return;
-    }
-    const size_t total = headerEnd + 4 + contentLength;
+    const RequestHead& head = parse.head;
+    const size_t total = head.headBytes + head.contentLength;
     if (c.in.size() < total) {
-      if (expectContinue && !c.continueSent) {
+      c.headDone = true;
+      if (head.expectContinue && !c.continueSent) {
         c.continueSent = true;
         c.out += "HTTP/1.1 100 Continue\r\n\r\n";
         Flush(slot);
@@ -409,18 +311,13 @@ void HttpServer::ProcessInput(uint32_t slot) {
       return;
     }
     HttpRequest request;
-    request.method = method;
-    std::string_view path = target.substr(1);
-    const size_t question = path.find('?');
-    if (question != std::string_view::npos) {
-      request.query = path.substr(question + 1);
-      path = path.substr(0, question);
-    }
-    request.path = path;
-    request.body = std::string_view(c.in).substr(headerEnd + 4, contentLength);
+    request.method = head.method;
+    request.path = head.path;
+    request.query = head.query;
+    request.body = std::string_view(c.in).substr(head.headBytes, head.contentLength);
     request.client = c.client;
     request.loopback = c.loopback;
-    c.keepAlive = keepAlive;
+    c.keepAlive = head.keepAlive;
     c.waiting = true;
     const uint32_t generation = c.generation;
     std::optional<HttpResponse> response = (*handler_)(request, ConnectionId{slot, generation});
@@ -429,6 +326,7 @@ void HttpServer::ProcessInput(uint32_t slot) {
     if (after.generation != generation || after.fd < 0) return;
     after.in.erase(0, total);
     after.continueSent = false;
+    after.headDone = false;
     after.requestStart = after.in.empty() ? 0 : Now();
     if (!response) return;  // answered later through Respond
     after.waiting = false;

@@ -3,6 +3,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -79,39 +80,74 @@ int64_t Service::NextReached(size_t count) {
   return first;
 }
 
+// Every address the service answers, with the one method it takes (GET also answers HEAD) and what a
+// request with another method gets back. A path not listed here is answered 404.
+const std::array<Service::Route, 8> Service::kRoutes = {{
+    {p::kScriptPost, "POST", "Refused: use POST", &Service::AnswerPost},
+    {p::kScriptGetWorld, "POST", p::kAnswerNull, &Service::AnswerWorld},
+    {p::kScriptGetCountry, "POST", p::kAnswerNull, &Service::AnswerCountry},
+    {p::kScriptGetMultiplayer, "POST", p::kAnswerNull, &Service::AnswerMultiplayer},
+    {p::kScriptGetMissions, "POST", p::kAnswerNull, &Service::AnswerMission},
+    {p::kScriptGetChallenge, "POST", p::kAnswerNull, &Service::AnswerChallenge},
+    {p::kScriptChangeLink, "GET", p::kAnswerNull, &Service::AnswerStoreLink},
+    {p::kIconGame, "GET", p::kAnswerNull, &Service::AnswerIcon},
+}};
+
 std::optional<HttpResponse> Service::Handle(const HttpRequest& request, ConnectionId id) {
   if ((!request.loopback || settings_.limitLoopback) && !addressLimit_.Allow(request.client, Now())) {
     return Text(429, "Busy");
   }
-  const std::string_view path = request.path;
-  if (path == p::kIconGame) {
-    if (request.method != "GET" && request.method != "HEAD") return Text(405, std::string(p::kAnswerNull));
-    HttpResponse response{200, request.method == "HEAD" ? std::string() : icon_, "image/png", {}};
-    return response;
+  for (const Route& route : kRoutes) {
+    if (route.path != request.path) continue;
+    const bool allowed =
+        request.method == route.method || (route.method == "GET" && request.method == "HEAD");
+    if (!allowed) return Text(405, std::string(route.refusal));
+    return (this->*route.answer)(request, id);
   }
-  if (path == p::kScriptChangeLink) {
-    if (request.query != p::kStoreLinkQuery.substr(1)) return Text(404, std::string(p::kAnswerNull));
-    return HttpResponse{302, "", "text/plain; charset=utf-8", settings_.storeLink};
-  }
-  const bool post = path == p::kScriptPost;
-  const bool world = path == p::kScriptGetWorld, country = path == p::kScriptGetCountry;
-  const bool wins = path == p::kScriptGetMultiplayer;
-  const bool missions = path == p::kScriptGetMissions, challenge = path == p::kScriptGetChallenge;
-  if (!(post || world || country || wins || missions || challenge)) return Text(404, std::string(p::kAnswerNull));
-  if (request.method != "POST") return Text(405, post ? "Refused: use POST" : std::string(p::kAnswerNull));
+  return Text(404, std::string(p::kAnswerNull));
+}
+
+std::optional<HttpResponse> Service::AnswerIcon(const HttpRequest& request, ConnectionId) {
+  return HttpResponse{200, request.method == "HEAD" ? std::string() : icon_, "image/png", {}};
+}
+
+std::optional<HttpResponse> Service::AnswerStoreLink(const HttpRequest& request, ConnectionId) {
+  if (request.query != p::kStoreLinkQuery.substr(1)) return Text(404, std::string(p::kAnswerNull));
+  return HttpResponse{302, "", "text/plain; charset=utf-8", settings_.storeLink};
+}
+
+std::optional<HttpResponse> Service::AnswerPost(const HttpRequest& request, ConnectionId id) {
   const auto form = p::DecodeForm(request.body);
-  if (!form) return Text(400, post ? "Refused: form encoding" : std::string(p::kAnswerNull));
-  if (post) return Post(*form, id);
-  if (world || country || wins) {
-    return ReadBoard(world ? Board::world : country ? Board::country : Board::multiplayer, *form);
-  }
+  if (!form) return Text(400, "Refused: form encoding");
+  return Post(*form, id);
+}
+
+std::optional<HttpResponse> Service::AnswerWorld(const HttpRequest& request, ConnectionId) {
+  return ReadBoard(Board::world, request.body);
+}
+std::optional<HttpResponse> Service::AnswerCountry(const HttpRequest& request, ConnectionId) {
+  return ReadBoard(Board::country, request.body);
+}
+std::optional<HttpResponse> Service::AnswerMultiplayer(const HttpRequest& request, ConnectionId) {
+  return ReadBoard(Board::multiplayer, request.body);
+}
+
+std::optional<HttpResponse> Service::AnswerMission(const HttpRequest& request, ConnectionId) {
+  return Offer(request.body, p::kTableMissions, [&](int64_t day) { return offers_.MissionFor(day); });
+}
+std::optional<HttpResponse> Service::AnswerChallenge(const HttpRequest& request, ConnectionId) {
+  return Offer(request.body, p::kTableChallenge, [&](int64_t day) { return offers_.ChallengeFor(day); });
+}
+
+HttpResponse Service::Offer(std::string_view body, std::string_view table,
+                            const std::function<std::string(int64_t)>& forDay) {
+  const auto form = p::DecodeForm(body);
+  if (!form) return Text(400, std::string(p::kAnswerNull));
   Fields fields{*form};
-  const auto table = fields.Get(p::field::table);
-  if (fields.duplicate || !table || *table != (missions ? p::kTableMissions : p::kTableChallenge)) {
-    return Text(400, std::string(p::kAnswerNull));
-  }
+  const auto given = fields.Get(p::field::table);
+  if (fields.duplicate || !given || *given != table) return Text(400, std::string(p::kAnswerNull));
   const int64_t now = settings_.clock ? settings_.clock() : static_cast<int64_t>(std::time(nullptr));
-  std::string offer = missions ? offers_.MissionFor(UtcDay(now)) : offers_.ChallengeFor(UtcDay(now));
+  const std::string offer = forDay(UtcDay(now));
   return Text(200, offer.empty() ? std::string(p::kAnswerNull) : offer);
 }
 
@@ -147,9 +183,11 @@ std::optional<HttpResponse> Service::Post(const p::Form& form, ConnectionId id) 
   return std::nullopt;
 }
 
-HttpResponse Service::ReadBoard(Board board, const p::Form& form) {
+HttpResponse Service::ReadBoard(Board board, std::string_view formText) {
+  const auto form = p::DecodeForm(formText);
+  if (!form) return Text(400, std::string(p::kAnswerNull));
   const HttpResponse none = Text(200, std::string(p::kAnswerNull));
-  Fields fields{form};
+  Fields fields{*form};
   const auto table = fields.Get(p::field::table);
   const auto limitText = fields.Get(p::field::limit);
   const auto country = fields.Get(p::field::country);

@@ -21,6 +21,7 @@
 //   - share rate-limit counts between processes.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -80,8 +81,24 @@ class Service {
   };
   void Write();         // the writer thread
   void AnswerStored();  // on the loop
+  struct Route {
+    std::string_view path;
+    std::string_view method;
+    std::string_view refusal;  // the body of the 405 a request with another method gets
+    std::optional<HttpResponse> (Service::*answer)(const HttpRequest&, ConnectionId);
+  };
+  static const std::array<Route, 8> kRoutes;
+  std::optional<HttpResponse> AnswerPost(const HttpRequest& request, ConnectionId id);
+  std::optional<HttpResponse> AnswerWorld(const HttpRequest& request, ConnectionId id);
+  std::optional<HttpResponse> AnswerCountry(const HttpRequest& request, ConnectionId id);
+  std::optional<HttpResponse> AnswerMultiplayer(const HttpRequest& request, ConnectionId id);
+  std::optional<HttpResponse> AnswerMission(const HttpRequest& request, ConnectionId id);
+  std::optional<HttpResponse> AnswerChallenge(const HttpRequest& request, ConnectionId id);
+  std::optional<HttpResponse> AnswerStoreLink(const HttpRequest& request, ConnectionId id);
+  std::optional<HttpResponse> AnswerIcon(const HttpRequest& request, ConnectionId id);
   std::optional<HttpResponse> Post(const protocol::Form& form, ConnectionId id);
-  HttpResponse ReadBoard(Board board, const protocol::Form& form);
+  HttpResponse ReadBoard(Board board, std::string_view body);
+  HttpResponse Offer(std::string_view body, std::string_view table, const std::function<std::string(int64_t)>& forDay);
   double Now() const;
   // The first of `count` consecutive "reached" times, each later than any handed out before.
   int64_t NextReached(size_t count);

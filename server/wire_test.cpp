@@ -89,6 +89,11 @@ TEST_P(Wire, BadPostsAreRefusedAndChangeNothing) {
       {"name with a line break", "table=useTollvane&idUser=d1&name=a%0Ab" + tail},
       {"name not UTF-8", "table=useTollvane&idUser=d1&name=%FF" + tail},
       {"avatar with ;", "table=useTollvane&idUser=d1&name=X&avatar=a%3Bb&score=5&country=Null&win=0&lose=0&fail=0"},
+      {"avatar of 300", "table=useTollvane&idUser=d1&name=X&avatar=https://p.example/" + std::string(283, 'a') +
+                            "&score=5&country=Null&win=0&lose=0&fail=0"},
+      {"avatar with a space",
+       "table=useTollvane&idUser=d1&name=X&avatar=https://p.example/a+b.png&score=5&country=Null&win=0&lose=0&fail=0"},
+      {"avatar not an address", "table=useTollvane&idUser=d1&name=X&avatar=me&score=5&country=Null&win=0&lose=0&fail=0"},
       {"negative score", PostForm("d1", "X", "-1")},
       {"score past 32 bits", PostForm("d1", "X", "2147483648")},
       {"score not a number", PostForm("d1", "X", "1e3")},
@@ -110,6 +115,13 @@ TEST_P(Wire, BadPostsAreRefusedAndChangeNothing) {
   EXPECT_NE(Request(port_, "GET", kPost + "?" + PostForm("d2", "X", "5"), "").body, "Done") << "posts are POST";
   EXPECT_EQ(Board(kWorld), "Ann;Null;120");
   EXPECT_EQ(Board(kWins), "Ann;Null;0");
+  const std::string picture = "https://p.example/ann.png?s=128";
+  ASSERT_EQ(Post(port_, kPost,
+                 "table=useTollvane&idUser=good-1&name=Ann&avatar=https%3A%2F%2Fp.example%2Fann.png%3Fs%3D128"
+                 "&score=120&country=Null&win=0&lose=0&fail=0")
+                .body,
+            "Done");
+  EXPECT_EQ(Board(kWorld), "Ann;" + picture + ";120") << "a picture address is stored as sent";
 }
 
 TEST_P(Wire, BadBoardReadsAnswerNull) {

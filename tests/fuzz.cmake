@@ -4,7 +4,8 @@
 #   build/fuzz/tests/fuzz_wire -max_total_time=60 -artifact_prefix="$work/" "$work"
 option(TV_BUILD_FUZZ "Build the libFuzzer targets (clang)" OFF)
 if(TV_BUILD_FUZZ)
-  foreach(pair IN ITEMS "fuzz_input_script:tv_input" "fuzz_scene_file:tv_scene" "fuzz_wire:tv_protocol")
+  foreach(pair IN ITEMS "fuzz_input_script:tv_input" "fuzz_scene_file:tv_scene" "fuzz_wire:tv_protocol"
+                    "fuzz_http_head:tv_server_parse" "fuzz_offers:tv_server_parse")
     string(REPLACE ":" ";" parts ${pair})
     list(GET parts 0 name)
     list(GET parts 1 lib)
