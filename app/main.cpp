@@ -28,8 +28,17 @@
 
 namespace {
 
-constexpr double kHeadlessFrame = 1.0 / 60.0;
-constexpr double kDefaultHeadlessSeconds = 30;
+using app::kHeadlessFrame;
+
+// The folder an output file goes into must exist before the run, so a long run is not wasted on a
+// file that cannot be written. "" when it does.
+std::string MissingFolder(const std::string& file) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(file).parent_path();
+  std::error_code ec;
+  if (folder.empty() || fs::is_directory(folder, ec)) return "";
+  return folder.string();
+}
 
 std::string FindContentDir(const app::Options& o, const char* argv0) {
   namespace fs = std::filesystem;
@@ -80,7 +89,7 @@ int Run(const app::Options& o, const char* argv0) {
     return 1;
   }
 
-  const double limitSeconds = o.seconds ? *o.seconds : (o.headless && !o.frames ? kDefaultHeadlessSeconds : -1);
+  const double limitSeconds = o.seconds ? *o.seconds : (o.headless && !o.frames ? app::kDefaultHeadlessSeconds : -1);
   const long limitFrames = o.frames ? *o.frames : -1;
   bool screenshotDone = o.screenshotFile.empty();
   int status = 0;
@@ -139,12 +148,19 @@ int main(int argc, char** argv) {
   app::Options options;
   std::string error;
   if (!app::ParseOptions(argc, argv, options, &error)) {
-    std::fprintf(stderr, "tollvane: %s\n%s", error.c_str(), app::UsageText());
+    std::fprintf(stderr, "tollvane: %s\n(tollvane --help lists the options)\n", error.c_str());
     return 2;
   }
   if (options.help) {
-    std::fputs(app::UsageText(), stdout);
+    std::fputs(app::UsageText().c_str(), stdout);
     return 0;
+  }
+  for (const std::string* file : {&options.screenshotFile, &options.dumpFile}) {
+    if (file->empty()) continue;
+    if (std::string folder = MissingFolder(*file); !folder.empty()) {
+      std::fprintf(stderr, "tollvane: %s: the folder %s does not exist\n", file->c_str(), folder.c_str());
+      return 2;
+    }
   }
   return Run(options, argv[0]);
 }

@@ -1,68 +1,30 @@
 #include "app/options.h"
 
+#include <CLI/CLI.hpp>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 namespace app {
 
-const char* UsageText() {
-  return "usage: tollvane [--data-dir DIR] [--server URL] [--link-host URL] [--language CODE] [--seed N]\n"
-         "                [--scene NAME]\n"
-         "                [--mute] [--fullscreen] [--fps N] [--content DIR]\n"
-         "       tollvane --headless [--seconds S | --frames N] [--input FILE] [--dump FILE]\n"
-         "                [--screenshot FILE [--at S]] [...]\n"
-         "  --headless        no window and no sound; fixed 1/60 s frames as fast as the CPU allows\n"
-         "                    (runs 30 s of game time unless --seconds or --frames says otherwise)\n"
-         "  --seconds S       stop after S seconds of game time\n"
-         "  --frames N        stop after N frames\n"
-         "  --seed N          seed of the game's random numbers (default 1)\n"
-         "  --data-dir DIR    where the profile lives (default $XDG_DATA_HOME/tollvane)\n"
-         "  --scene NAME      start at that scene instead of the logo\n"
-         "  --input FILE      input script: one event a line, e.g. '1.0 tap', '2.5 swipe left'\n"
-         "  --dump FILE       write the final state as JSON\n"
-         "  --screenshot FILE write a PNG of the frame at game time --at S (default: the last frame)\n"
-         "  --language CODE   EN RU FR DE ES PT SA JP KR CN VN, for this launch\n"
-         "  --server URL      base address of the game's web service\n"
-         "  --link-host URL   where the store link and the game's icon live (default: the --server address)\n"
-         "  --content DIR     the game's content folder (default: found next to the program)\n"
-         "  --date YYYY-MM-DD[THH:MM]  the calendar the game reads (headless default 2026-01-01T09:00,\n"
-         "                    advancing with game time, so two runs give the same dump)\n";
-}
-
 namespace {
 
-bool ToDouble(std::string_view s, double& out) {
-  std::string str(s);
+bool ToDouble(const std::string& s, double& out) {
   char* end = nullptr;
   errno = 0;
-  out = std::strtod(str.c_str(), &end);
-  return !str.empty() && *end == '\0' && errno == 0 && std::isfinite(out);
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && *end == '\0' && errno == 0 && std::isfinite(out);
 }
 
-bool ToLong(std::string_view s, long long& out) {
-  std::string str(s);
+bool ToLong(const std::string& s, long long& out) {
   char* end = nullptr;
   errno = 0;
-  out = std::strtoll(str.c_str(), &end, 10);
-  return !str.empty() && *end == '\0' && errno == 0;
-}
-
-// "2026-03-14" or "2026-03-14T18:30".
-bool ParseDate(const std::string& s, int out[5]) {
-  int y, mo, d, h = 0, mi = 0;
-  char tail = 0;
-  int n = std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d%c", &y, &mo, &d, &h, &mi, &tail);
-  if (!(n == 3 && s.size() == 10) && !(n == 5 && s.size() == 16)) return false;
-  static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (y < 1970 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] || h > 23 || mi > 59 || h < 0 || mi < 0)
-    return false;
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (mo == 2 && d == 29 && !leap) return false;
-  out[0] = y, out[1] = mo, out[2] = d, out[3] = h, out[4] = mi;
-  return true;
+  out = std::strtoll(s.c_str(), &end, 10);
+  return !s.empty() && *end == '\0' && errno == 0;
 }
 
 bool IsLanguage(std::string_view code) {
@@ -71,73 +33,153 @@ bool IsLanguage(std::string_view code) {
   return false;
 }
 
+// The option values as typed; checked and converted after the library has split the command line, so
+// each option keeps its own one-line reason.
+struct Raw {
+  std::string seconds, frames, seed, fps, at, date;
+};
+
+std::unique_ptr<CLI::App> MakeApp(Options& o, Raw& raw) {
+  auto app = std::make_unique<CLI::App>(
+      "Tollvane: a 3D endless runner. Steer along three lanes of city track, jump, roll and ride.", "tollvane");
+  app->allow_extras();  // reported by ParseOptions as "unknown argument", with the first one named
+  app->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  // An option given without its value reaches our checks as "" and gets its own reason.
+  auto text = [&](const char* name, const char* metavar, std::string& to, const char* what, const char* group) {
+    app->add_option(name, to, what)->expected(0, 1)->type_name(metavar)->group(group);
+  };
+  const char* game = "The game";
+  const char* headless = "Headless runs";
+  text("--data-dir", "DIR", o.dataDir, "where the profile lives (default $XDG_DATA_HOME/tollvane)", game);
+  text("--server", "URL", o.server, "base address of the game's web service (http:// or https://)", game);
+  text("--link-host", "URL", o.linkHost, "where the store link and the game's icon live (default: --server)",
+       game);
+  text("--language", "CODE", o.language, "EN RU FR DE ES PT SA JP KR CN VN, for this launch", game);
+  text("--seed", "N", raw.seed, "seed of the game's random numbers (default 1)", game);
+  text("--scene", "NAME", o.scene, "start at that scene instead of the logo", game);
+  app->add_flag("--mute", o.mute, "no sound")->group(game);
+  app->add_flag("--fullscreen", o.fullscreen, "fill the screen")->group(game);
+  text("--fps", "N", raw.fps, "frame cap in a window, 0..1000 (0: uncapped; default 60)", game);
+  text("--content", "DIR", o.contentDir, "the game's content folder (default: found next to the program)", game);
+  app->add_flag("--headless", o.headless,
+                "no window, no sound: fixed 1/60 s frames, as fast as the CPU allows (30 s unless told)")
+      ->group(headless);
+  text("--seconds", "S", raw.seconds, "stop after S seconds of game time", headless);
+  text("--frames", "N", raw.frames, "stop after N frames", headless);
+  text("--input", "FILE", o.inputFile, "input script: one event a line, e.g. '1.0 tap', '2.5 swipe left'", headless);
+  text("--dump", "FILE", o.dumpFile, "write the final state as JSON", headless);
+  text("--screenshot", "FILE", o.screenshotFile, "write a PNG of the frame at --at S (default: the last frame)",
+       headless);
+  text("--at", "S", raw.at, "game time of the --screenshot, within the run", headless);
+  text("--date", "DATE", raw.date,
+       "YYYY-MM-DD[THH:MM], the calendar's start (headless: 2026-01-01T09:00, moving with game time)",
+       headless);
+  app->footer(
+      "Examples:\n"
+      "  tollvane --scene Demo\n"
+      "  tollvane --headless --seconds 10 --input run.txt --dump state.json\n"
+      "  tollvane --headless --screenshot menu.png --at 6 --language=JP");
+  return app;
+}
+
 }  // namespace
+
+bool ParseDate(const std::string& s, int out[5]) {
+  int y, mo, d, h = 0, mi = 0;
+  char tail = 0;
+  int n = std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d%c", &y, &mo, &d, &h, &mi, &tail);
+  if (!(n == 3 && s.size() == 10) && !(n == 5 && s.size() == 16)) return false;
+  const std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(mo)},
+                                         std::chrono::day{static_cast<unsigned>(d)}};
+  if (y < 1970 || y > 9999 || mo < 1 || d < 1 || !date.ok() || h < 0 || h > 23 || mi < 0 || mi > 59) return false;
+  out[0] = y, out[1] = mo, out[2] = d, out[3] = h, out[4] = mi;
+  return true;
+}
+
+std::string UsageText() {
+  Options o;
+  Raw raw;
+  return MakeApp(o, raw)->help();
+}
+
+std::optional<double> RunLength(const Options& o) {
+  if (o.seconds) return *o.seconds;
+  if (o.frames && o.headless) return static_cast<double>(*o.frames) * kHeadlessFrame;  // a window's frames vary
+  if (o.headless) return kDefaultHeadlessSeconds;
+  return std::nullopt;  // a window runs until the player closes it
+}
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
   };
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return !out.empty();
-    };
-    std::string v;
-    if (a == "--headless") o.headless = true;
-    else if (a == "--fullscreen") o.fullscreen = true;
-    else if (a == "--mute") o.mute = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--seconds") {
-      double s;
-      if (!value(v) || !ToDouble(v, s) || s < 0) return fail("--seconds needs a number of seconds >= 0");
-      o.seconds = s;
-    } else if (a == "--frames") {
-      long long n;
-      if (!value(v) || !ToLong(v, n) || n < 0 || n > 100000000) return fail("--frames needs a whole number >= 0");
-      o.frames = static_cast<long>(n);
-    } else if (a == "--seed") {
-      long long n;
-      if (!value(v) || !ToLong(v, n) || n < 0) return fail("--seed needs a whole number >= 0");
-      o.seed = static_cast<unsigned long long>(n);
-      o.seedGiven = true;
-    } else if (a == "--fps") {
-      long long n;
-      if (!value(v) || !ToLong(v, n) || n < 0 || n > 1000) return fail("--fps needs a whole number 0..1000 (0: uncapped)");
-      o.fps = static_cast<int>(n);
-    } else if (a == "--at") {
-      double s;
-      if (!value(v) || !ToDouble(v, s) || s < 0) return fail("--at needs a game time in seconds >= 0");
-      o.screenshotAt = s;
-    } else if (a == "--language") {
-      if (!value(o.language) || !IsLanguage(o.language))
-        return fail("--language needs one of EN RU FR DE ES PT SA JP KR CN VN");
-    } else if (a == "--data-dir") {
-      if (!value(o.dataDir)) return fail("--data-dir needs a folder");
-    } else if (a == "--server" || a == "--link-host") {
-      std::string& address = a == "--server" ? o.server : o.linkHost;
-      if (!value(address) || (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0))
-        return fail(std::string(a) + " needs an http:// or https:// address");
-    } else if (a == "--scene") {
-      if (!value(o.scene)) return fail("--scene needs a scene name");
-    } else if (a == "--input") {
-      if (!value(o.inputFile)) return fail("--input needs a file");
-    } else if (a == "--dump") {
-      if (!value(o.dumpFile)) return fail("--dump needs a file");
-    } else if (a == "--screenshot") {
-      if (!value(o.screenshotFile)) return fail("--screenshot needs a PNG file");
-    } else if (a == "--date") {
-      if (!value(v) || !ParseDate(v, o.date)) return fail("--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM");
-    } else if (a == "--content") {
-      if (!value(o.contentDir)) return fail("--content needs a folder");
-    } else {
-      return fail("unknown argument '" + std::string(a) + "'");
-    }
+  Raw raw;
+  std::unique_ptr<CLI::App> app = MakeApp(o, raw);
+  try {
+    app->parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    o.help = true;
+    return true;
+  } catch (const CLI::ParseError& e) {
+    return fail(e.what());
   }
+  if (!app->remaining().empty()) return fail("unknown argument '" + app->remaining().front() + "'");
+  auto given = [&](const char* name) { return app->count(name) > 0; };
+
+  if (given("--seconds")) {
+    double s;
+    if (!ToDouble(raw.seconds, s) || s < 0) return fail("--seconds needs a number of seconds >= 0");
+    o.seconds = s;
+  }
+  if (given("--frames")) {
+    long long n;
+    if (!ToLong(raw.frames, n) || n < 0 || n > 100000000) return fail("--frames needs a whole number >= 0");
+    o.frames = static_cast<long>(n);
+  }
+  if (given("--seed")) {
+    long long n;
+    if (!ToLong(raw.seed, n) || n < 0) return fail("--seed needs a whole number >= 0");
+    o.seed = static_cast<unsigned long long>(n);
+    o.seedGiven = true;
+  }
+  if (given("--fps")) {
+    long long n;
+    if (!ToLong(raw.fps, n) || n < 0 || n > 1000) return fail("--fps needs a whole number 0..1000 (0: uncapped)");
+    o.fps = static_cast<int>(n);
+  }
+  if (given("--at")) {
+    double s;
+    if (!ToDouble(raw.at, s) || s < 0) return fail("--at needs a game time in seconds >= 0");
+    o.screenshotAt = s;
+  }
+  if (given("--language") && !IsLanguage(o.language))
+    return fail("--language needs one of EN RU FR DE ES PT SA JP KR CN VN");
+  for (const char* name : {"--server", "--link-host"}) {
+    const std::string& address = std::string_view(name) == "--server" ? o.server : o.linkHost;
+    if (given(name) && address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0)
+      return fail(std::string(name) + " needs an http:// or https:// address");
+  }
+  struct Needed {
+    const char* name;
+    const std::string& value;
+    const char* what;
+  } needed[] = {{"--data-dir", o.dataDir, "a folder"}, {"--scene", o.scene, "a scene name"},
+                {"--input", o.inputFile, "a file"},    {"--dump", o.dumpFile, "a file"},
+                {"--screenshot", o.screenshotFile, "a PNG file"}, {"--content", o.contentDir, "a folder"}};
+  for (const Needed& n : needed)
+    if (given(n.name) && n.value.empty()) return fail(std::string(n.name) + " needs " + n.what);
+  if (given("--date") && !ParseDate(raw.date, o.date))
+    return fail("--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM");
+
   if (o.seconds && o.frames) return fail("give --seconds or --frames, not both");
   if (o.screenshotAt && o.screenshotFile.empty()) return fail("--at goes with --screenshot");
+  // A shot past the run's end would silently be the last frame instead of the one asked for.
+  if (const std::optional<double> end = RunLength(o); o.screenshotAt && end && *o.screenshotAt > *end + 1e-9) {
+    char why[160];
+    std::snprintf(why, sizeof why, "--at %g is past the end of the run (%g s of game time)", *o.screenshotAt, *end);
+    return fail(why);
+  }
   return true;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 // The game's command line.
+//
+//   app::Options o;
+//   if (!app::ParseOptions(argc, argv, o, &error)) { print error and app::UsageText(); exit 2 }
 
 #include <optional>
 #include <string>
@@ -31,8 +34,20 @@ struct Options {
   bool help = false;
 };
 
-// Parses argv; false with a one-line reason in `error` on bad arguments.
+// A headless frame, and how long a headless run lasts when neither --seconds nor --frames is given.
+inline constexpr double kHeadlessFrame = 1.0 / 60.0;
+inline constexpr double kDefaultHeadlessSeconds = 30;
+
+// Parses argv (--opt value and --opt=value); false with a one-line reason in `error` on bad arguments.
+// --help sets `help` and nothing else is checked.
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string* error);
-const char* UsageText();
+// The --help text: every option with what it does.
+std::string UsageText();
+// Game time the run stops at, from --seconds, --frames or the headless default; none in a window
+// without them.
+std::optional<double> RunLength(const Options& o);
+// "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM" into {year, month, day, hour, minute}; false on anything else or a
+// day the calendar does not have.
+bool ParseDate(const std::string& text, int out[5]);
 
 }  // namespace app

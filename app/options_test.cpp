@@ -31,6 +31,40 @@ TEST(Options, ReadsTheHeadlessCommandLine) {
   EXPECT_EQ(o.date[4], 30);
 }
 
+TEST(Options, TakesBothValueFormsAndTheLastOfARepeat) {
+  Options o;
+  std::string err;
+  ASSERT_TRUE(Parse({"--seed=5", "--scene", "Demo", "--seed", "8", "--server=http://127.0.0.1:8080"}, o, err)) << err;
+  EXPECT_EQ(o.seed, 8u);
+  EXPECT_EQ(o.scene, "Demo");
+  EXPECT_EQ(o.server, "http://127.0.0.1:8080");
+  Options help;
+  ASSERT_TRUE(Parse({"--help", "--bogus"}, help, err));
+  EXPECT_TRUE(help.help);
+  EXPECT_NE(UsageText().find("--screenshot FILE"), std::string::npos);
+}
+
+TEST(Options, AShotMustFallInsideTheRun) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+  } cases[] = {
+      {{"--headless", "--seconds", "4", "--screenshot", "a.png", "--at", "4"}, true},  // the last frame
+      {{"--headless", "--seconds", "4", "--screenshot", "a.png", "--at", "4.5"}, false},
+      {{"--headless", "--frames", "60", "--screenshot", "a.png", "--at", "1.01"}, false},
+      {{"--headless", "--screenshot", "a.png", "--at", "31"}, false},  // the default 30 s
+      {{"--screenshot", "a.png", "--at", "300"}, true},                // a window runs until closed
+  };
+  for (auto& c : cases) {
+    Options o;
+    std::string err;
+    EXPECT_EQ(Parse(c.args, o, err), c.ok) << c.args.back() << ": " << err;
+    if (!c.ok) {
+      EXPECT_NE(err.find("is past the end of the run"), std::string::npos) << err;
+    }
+  }
+}
+
 TEST(Options, RejectsBadArguments) {
   struct Case {
     std::vector<const char*> args;
@@ -47,6 +81,10 @@ TEST(Options, RejectsBadArguments) {
       {{"--link-host", "x"}, "--link-host needs an http:// or https:// address"},
       {{"--at", "3"}, "--at goes with --screenshot"},
       {{"--bogus"}, "unknown argument '--bogus'"},
+      {{"Demo"}, "unknown argument 'Demo'"},
+      {{"--scene"}, "--scene needs a scene name"},
+      {{"--scene="}, "--scene needs a scene name"},
+      {{"--date", "2027-02-29"}, "--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM"},
       {{"--date", "2026-02-30"}, "--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM"},
       {{"--date", "2026-1-5"}, "--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM"},
       {{"--date", "2026-01-05T25:00"}, "--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM"},

@@ -98,7 +98,10 @@ TEST_F(Cli, BadInputStopsWithAReasonAndAnExitCode) {
       {"--headless --seconds nope", 2, "--seconds needs a number of seconds >= 0"},
       {"--headless --frames 2 --input " + badScript, 2, "bad.txt:2: unknown swipe direction 'sideways'"},
       {"--headless --frames 2 --input " + (dir / "missing.txt").string(), 2, "cannot read the input script"},
-      {"--headless --frames 2 --scene NoSuchScene", 1, "no scene named 'NoSuchScene'"},
+      {"--headless --frames 2 --scene NoSuchScene", 1, "no scene named 'NoSuchScene' (scenes: "},
+      {"--headless --frames 2 --scene NoSuchScene", 1, "Clockwork, Demo"},
+      // Refused before the run, not after it.
+      {"--headless --seconds 600 --screenshot " + (dir / "none" / "a.png").string(), 2, "none does not exist"},
       {"--headless --frames 2 --content " + dir.string() + " --scene Broken", 1,
        "Broken.json: /objects/0/name: expected a non-empty name"},
   };

@@ -9,8 +9,10 @@
 // A scene file is {"objects": [entries]}; a template file is one entry. References name an object by
 // path: in a scene from the scene's roots ("Root/Child", or "Scene/Root/Child" for another scene),
 // in a template from the template's root ("." is the root itself); "@Name" names a template.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/color_text.h"
@@ -393,11 +395,33 @@ bool World::LoadSceneFromText(std::string_view sceneName, std::string_view text,
   return true;
 }
 
+namespace {
+// "Demo, Gallery, Logo, ...": the scenes of the content folder, for the error of a name that is not one.
+std::string SceneNames(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out.empty() ? "none" : out;
+}
+}  // namespace
+
 bool World::LoadSceneNow(std::string_view name, std::string* error) {
   std::string file = contentDir_ + "/scenes/" + std::string(name) + ".json";
   std::string text;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    lastError_ = file + ": no scene named '" + std::string(name) + "' (scenes: " +
+                 SceneNames(contentDir_ + "/scenes") + ")";
+    if (error) *error = lastError_;
+    return false;
+  }
   if (!ReadTextFile(file, text)) {
-    lastError_ = file + ": cannot read the scene file (no scene named '" + std::string(name) + "')";
+    lastError_ = file + ": cannot read the scene file";
     if (error) *error = lastError_;
     return false;
   }
