@@ -49,8 +49,13 @@ void HeroController::RunBackHero(float dt) {
   for (const tv::Ref<tv::Collider>& ref : listCollCheck) {
     tv::Collider* c = ref.get();
     if (!c || !c->bounds().Contains(p)) continue;
-    // Crushed on the way back: the obstacles decide what that costs; here the motion stops.
-    mesStartBack = false;
+    // Crushed on the way back: the hoverboard breaks, or the run ends.
+    if (Modules.useSkis) {
+      RebornSkis();
+    } else {
+      ColliderWithBarrier(TypeFalling::backScene);
+      mesStartBack = false;
+    }
     break;
   }
   const tv::Vec3 target{oldPointBefore.x, p.y, 0};

@@ -5,6 +5,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/world.h"
+#include "platform/anim/clip_player.h"
 #include "runner/camera_controller.h"
 #include "runner/runner_hooks.h"
 
@@ -129,6 +130,10 @@ void HeroController::OnFrame(float dt) {
   RunJumpHero(dt);
   RunBackHero(dt);
   if (tv::Rigidbody* b = body(); b && b->IsSleeping()) b->WakeUp();
+  if (Modules.statusGame == StatusGame::over && statusHero == StatusHero::fallB) {
+    tv::ClipPlayer* player = clipPlayer();
+    if (!player || !player->IsPlaying()) ShowPanelCrack();  // crushed: the glass cracks once it is down
+  }
   if (!RunInPlay()) return;
   const tv::Vec3 p = position();
   if (Modules.useBonus && p.y < -5) return;  // the bonus road hands back the run itself
@@ -163,12 +168,8 @@ float HeroController::GetGroundNear() {
     tv::RaycastHit hit;
     if (!physics.Raycast(from, {0, -1, 0}, &hit, INFINITY, NotHeroMask())) return 0;
     tv::SceneObject* o = hit.object();
-    tv::Component* barrier = FindComponentNamed(o, "BarrierInformation");
-    bool neverDestroy = false;
-    tv::FieldRef f;
-    if (barrier && ReadFieldNamed(*barrier, "neverDestroy", &f) && f.kind == tv::FieldKind::Bool)
-      neverDestroy = *static_cast<bool*>(f.ptr);
-    if ((o && o->layer() == terrain && !barrier) || (barrier && neverDestroy)) return hit.point.y;
+    const BarrierInformation* barrier = o ? o->Get<BarrierInformation>() : nullptr;
+    if ((o && o->layer() == terrain && !barrier) || (barrier && barrier->neverDestroy)) return hit.point.y;
     from = {0, hit.point.y - 0.1f, 0};
   }
   return 0;

@@ -13,9 +13,15 @@
 // speed and hang time. Menu copies (`onlyShowMenu` > 0) have no rigid body and run none of this.
 // Clip choice (hero_anim.cpp) covers the normal running style; the power-ups' styles come with them.
 //
-// Does not: decide obstacle hits or deaths (only the bottom and side contacts a run needs to stand and
-// stay on its lanes), start power-ups, or move the pursuer and the camera beyond resetting the
-// camera's follow time.
+// Contacts (hero_collision.cpp) are classified from the last contact point in the collider's own
+// units: below the body is bottom (a landing, unless the obstacle's top is more than 1.5 higher),
+// off to a side is left or right (a bump back into the old lane, slowing the run), otherwise front (a
+// crash when the obstacle carries a BarrierInformation). The obstacle's record can override it.
+// A crash ends in `over` and, 1 to 3 s later, the continue offer (ShowBoxSaveMe).
+// Pickups met by the trigger are dispatched by kind in HandlePickupTouch (hero_pickups.cpp).
+//
+// Does not: start power-ups (PowerUpHooks), or move the pursuer and the camera beyond resetting the
+// camera's follow time and telling them whom to follow.
 
 #include <string>
 #include <vector>
@@ -24,6 +30,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
 #include "runner/hero_types.h"
+#include "world/barrier_information.h"
 
 namespace tv {
 class Rigidbody;
@@ -33,6 +40,22 @@ class ClipPlayer;
 namespace game {
 
 class CameraController;
+struct PickupTouch;
+
+// What the contact classification reads of one contact (see ClassifyContact).
+struct ContactView {
+  const BarrierInformation* barrier = nullptr;  // the other object's record, or null
+  tv::Vec3 otherPosition, otherScale;           // the other object's position and local scale
+  bool hasPoint = false;
+  tv::Vec3 point;   // the last contact point, world
+  tv::Vec3 local;   // the same in the runner collider's local units
+  float oldLaneX = 0;
+  float runnerZ = 0;
+  bool rolling = false;
+};
+
+// The class of a contact, record overrides included.
+TypeCollider ClassifyContact(const ContactView& contact);
 
 class HeroController : public tv::Component {
   TV_COMPONENT(HeroController)
@@ -125,13 +148,15 @@ class HeroController : public tv::Component {
 
  public:
   void VisitFields(tv::FieldVisitor& visitor) override;
-  METHODS(ReStart, ResetStatus, CheckCeintBlock, UpdateFarEnemy, ResetItemUse)
+  METHODS(ReStart, ResetStatus, CheckCeintBlock, UpdateFarEnemy, ResetItemUse, ShowBoxSaveMe, SetBackObjectFollow,
+          SetStopGame)
 
   // --- lifecycle ---
   void OnCreate() override;
   void OnFrame(float dt) override;
   void OnCollisionBegin(const tv::Contact& contact) override;
   void OnCollisionEnd(const tv::Contact& contact) override;
+  void OnTriggerEnter(tv::Collider& other) override;
   void OnFixedStep() override;
 
   // --- called by the touch input and the run ---
@@ -169,6 +194,19 @@ class HeroController : public tv::Component {
   void HandleOnTerrain();
   // Steps the runner up onto ground that rose under its feet (a ramp coming at it); see OnFixedStep.
   void RideGround();
+
+  // --- collisions and the crash (hero_collision.cpp) ---
+  void ColliderWithBarrier(TypeFalling typeDie);
+  void ColliderObjectSlowSpeed();
+  void RebornSkis();
+  void ShowBoxSaveMe();
+  void ShowPanelCrack();
+  void SetStopGame();
+  void SetBackObjectFollow();
+
+  // --- pickups met by the trigger (hero_pickups.cpp) ---
+  // Collects, rides or follows a touched pickup by its kind; the pickups' read hook fills `touch`.
+  void HandlePickupTouch(const PickupTouch& touch);
 
   // --- bump-back (hero_back.cpp) ---
   void BackHero(float timeMore);

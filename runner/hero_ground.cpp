@@ -1,4 +1,4 @@
-// Rolling, ground probes, falls and landings, and the few contacts a run needs before obstacles exist.
+// Rolling, ground probes, falls and landings.
 #include <algorithm>
 
 #include "core/component_lookup.h"
@@ -10,6 +10,7 @@
 #include "platform/scene/world.h"
 #include "runner/camera_controller.h"
 #include "runner/hero_controller.h"
+#include "world/bonus_road_down.h"
 
 namespace game {
 
@@ -77,12 +78,8 @@ bool HeroController::CheckNearGround(float heightCheck) {
   if (!tv::PhysicsWorld::Of(object().world())
            .Raycast(from, {0, -1, 0}, &hit, INFINITY, tv::kAllLayers & ~tv::LayerMask({"QRX-Hero"})))
     return false;  // nothing below: a gap in the track, and the runner falls into it
-  if (tv::Component* plate = FindComponentNamed(hit.object(), "BonusRoadDown")) {
-    tv::FieldRef f;
-    if (ReadFieldNamed(*plate, "startRunTrap", &f) && f.kind == tv::FieldKind::Bool)
-      return !*static_cast<bool*>(f.ptr);
-    return true;
-  }
+  tv::SceneObject* ground = hit.object();
+  if (auto* plate = ground ? ground->Get<BonusRoadDown>() : nullptr) return !plate->startRunTrap;
   return std::fabs(hit.point.y - from.y) <= heightCheck;
 }
 
@@ -116,46 +113,6 @@ void HeroController::HandleOnTerrain() {
   mesStartJump = false;
   ResetCameraFollow();
   statusHero = StatusHero::run;
-}
-
-// --- contacts ---
-// Only the two classes a run needs to stand on the track: bottom (landing) and side (bump-back off the
-// walls past the outer lanes). Crashes and slowing hits belong with the obstacles.
-
-void HeroController::OnCollisionBegin(const tv::Contact& contact) {
-  if (onlyShowMenu >= 1 || contact.pointCount == 0) return;
-  tv::Vec3 n{};
-  for (const tv::ContactPoint& p : contact.points()) n += p.normal;
-  n = n.Normalized();
-  if (n.y > 0.7f) {
-    typeCollider = TypeCollider::bottom;
-    lastGround_ = contact.object();
-    if (checkFalling && RunInPlay()) {
-      HandleOnTerrain();
-      if (!isDown) SetReturnRunBasic(false);
-      AutoControlLast();
-    }
-    return;
-  }
-  if (std::fabs(n.x) > 0.7f && RunInPlay()) {
-    typeCollider = n.x > 0 ? TypeCollider::left : TypeCollider::right;
-    GetCollWhenBack();
-    HandleBackHero(1);
-  }
-}
-
-void HeroController::OnCollisionEnd(const tv::Contact& contact) {
-  if (onlyShowMenu >= 1 || !RunInPlay()) return;
-  if (!lastGround_ || contact.object() != lastGround_.get()) return;
-  if (mesStartMove || mesStartJump || mesStartBack) return;
-  SetRigibodyNormal();
-  AddForceHero(7);
-  if (isDown) return;
-  if (!CheckNearGround(5.5f)) {
-    checkFalling = true;
-    SetAniFalling();
-    ResetCameraFollow();
-  }
 }
 
 }  // namespace game

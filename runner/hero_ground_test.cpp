@@ -123,26 +123,3 @@ TEST_F(HeroGround, AMenuCopyHasNoBodyAndDoesNothing) {
 
 }  // namespace
 }  // namespace game::test
-
-namespace game::test {
-namespace {
-
-TEST_F(HeroRun, AWallPastTheOuterLaneBumpsTheRunnerBackToItsLane) {
-  Ground(-2.5f, 12.5f, 0);
-  hero->MoveRight(true);
-  Step(20);
-  ASSERT_EQ(hero->numberLaneOld, 1);
-  tv::SceneObject* wall = Ground(7.6f, 8.6f, 4);  // a side wall standing in lane 2's way
-  wall->transform().SetPosition({8.1f, 1.5f, 0});
-  hero->MoveRight(true);
-  const int frames = StepUntil([&] { return !hero->doneBackHero; }, 60);
-  ASSERT_GE(frames, 0) << "the wall was never touched";
-  EXPECT_FALSE(hero->mesStartMove);  // the lane change gives way to the bump-back
-  EXPECT_GE(StepUntil([&] { return hero->doneBackHero; }, 60), 0);
-  EXPECT_EQ(hero->numberLaneOld, 1);
-  EXPECT_FLOAT_EQ(x(), 5);
-  EXPECT_EQ(Modules.statusGame, StatusGame::play);
-}
-
-}  // namespace
-}  // namespace game::test

@@ -1,5 +1,9 @@
 #include "world/register_world.h"
 
+#include "world/barrier_controller.h"
+#include "world/barrier_information.h"
+#include "world/bonus_road_down.h"
+#include "world/change_light_fence.h"
 #include "world/create_pool_terrains.h"
 #include "world/terrain_controller.h"
 #include "world/terrain_information.h"
@@ -10,6 +14,10 @@ void RegisterWorldComponents() {
   tv::RegisterComponent<TerrainInformation>();
   tv::RegisterComponent<CreatePoolTerrains>();
   tv::RegisterComponent<TerrainController>();
+  tv::RegisterComponent<BarrierController>();
+  tv::RegisterComponent<BarrierInformation>();
+  tv::RegisterComponent<BonusRoadDown>();
+  tv::RegisterComponent<ChangeLightFence>();
 }
 
 }  // namespace game

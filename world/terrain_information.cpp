@@ -2,13 +2,13 @@
 
 #include "core/modules.h"
 #include "platform/scene/scene_object.h"
+#include "world/barrier_controller.h"
 
 namespace game {
 
 namespace {
-// The obstacle and pickup components are looked up by name: they live in their own folders and
-// register themselves; a chunk only needs to know whether a piece has one and how to re-arm it.
-const tv::ComponentType* BarrierType() { return tv::FindComponentType("BarrierController"); }
+// Pickups are looked up by their registered type: a chunk only needs to know whether a piece has one
+// and how to re-arm it.
 const tv::ComponentType* ItemType() { return tv::FindComponentType("ItemInformation"); }
 
 void AppendChildren(const tv::ObjectRef& holder, std::vector<tv::ObjectRef>& out) {
@@ -18,17 +18,15 @@ void AppendChildren(const tv::ObjectRef& holder, std::vector<tv::ObjectRef>& out
 }  // namespace
 
 bool IsPiece(const tv::SceneObject& piece) {
-  const tv::ComponentType* barrier = BarrierType();
   const tv::ComponentType* item = ItemType();
-  return (barrier && piece.GetComponent(*barrier)) || (item && piece.GetComponent(*item));
+  return piece.Get<BarrierController>() || (item && piece.GetComponent(*item));
 }
 
 void ArmPiece(tv::SceneObject& piece) {
-  if (const tv::ComponentType* barrier = BarrierType())
-    if (tv::Component* c = piece.GetComponent(*barrier)) {
-      c->CallMethod("CallStart");
-      return;
-    }
+  if (auto* barrier = piece.Get<BarrierController>()) {
+    barrier->CallStart();
+    return;
+  }
   if (const tv::ComponentType* item = ItemType())
     if (tv::Component* c = piece.GetComponent(*item)) c->CallMethod("CallStart");
 }
