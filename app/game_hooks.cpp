@@ -44,6 +44,10 @@
 #if TV_HAVE_WORLD
 #include "world/register_world.h"
 #endif
+#if TV_HAVE_LOCALISATION
+#include "localisation/all_languages.h"
+#include "localisation/register.h"
+#endif
 
 namespace app {
 
@@ -90,6 +94,9 @@ void RegisterAllComponents() {
 #if TV_HAVE_MAINSCREEN
   game::RegisterMainScreenComponents();
 #endif
+#if TV_HAVE_LOCALISATION
+  game::RegisterLocalisationComponents();
+#endif
 }
 
 void StartGame(const Options& o, tv::World& world) {
@@ -120,6 +127,9 @@ void StartGame(const Options& o, tv::World& world) {
     if (o.date[0] != 0) start = {o.date[0], o.date[1], o.date[2], o.date[3], o.date[4], 0};
     game::SetPinnedLocalClock(start, [] { return tv::World::Current()->clock().unscaledSinceStart; });
   }
+#if TV_HAVE_LOCALISATION
+  game::InstallLanguages();  // the profile load picks the language from the table's codes
+#endif
   // A window reads the machine's language on a first start; a headless run never does, so it repeats anywhere.
   game::StartCore(o.dataDir, o.language, o.headless ? game::DeviceLanguage::Ignore : game::DeviceLanguage::Detect);
 #endif
