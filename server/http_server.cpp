@@ -6,9 +6,11 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -47,7 +49,30 @@ uint64_t Tag(uint32_t slot, uint32_t generation) { return (static_cast<uint64_t>
 constexpr uint64_t kListenTag = UINT64_MAX;
 constexpr uint64_t kWatchTagBase = UINT64_MAX - 1024;
 
+// Descriptors kept back from connections: standard streams, the loop's own, the store's files and
+// connections. A quarter of a small limit, at most 64.
+int ReservedDescriptors(int limit) { return std::min(64, limit / 4); }
+
+int DescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1 << 20;
+  return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 1 << 20));
+}
+
+// Accepting again is tried this long after the server found itself out of descriptors with nothing
+// it could close.
+constexpr double kListenPauseSeconds = 0.1;
+
 }  // namespace
+
+int RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  return DescriptorLimit();
+}
 
 struct HttpServer::Connection {
   int fd = -1;
@@ -63,18 +88,25 @@ struct HttpServer::Connection {
   bool watchingWrite = false;
   bool continueSent = false;
   bool headDone = false;        // the pending request's head is whole; its body is on its way
+  bool served = false;          // a request has been read whole: the connection is kept alive between them
   bool flushQueued = false;     // listed in toFlush_ for the end of the turn
   bool peerDone = false;        // the client shut its side: nothing more to read
   double lastActivity = 0;
   double requestStart = 0;      // when the first byte of the pending request came
 };
 
-HttpServer::HttpServer(HttpLimits limits) : limits_(limits) {}
+HttpServer::HttpServer(HttpLimits limits) : limits_(limits) {
+  const int descriptors = DescriptorLimit();
+  limits_.maxConnections = std::max(1, std::min(limits_.maxConnections, descriptors - ReservedDescriptors(descriptors)));
+  limits_.maxPerAddress = std::max(1, std::min(limits_.maxPerAddress, limits_.maxConnections / 8));
+  spareFd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
 
 HttpServer::~HttpServer() {
   for (auto& connection : connections_) {
     if (connection.fd >= 0) ::close(connection.fd);
   }
+  if (spareFd_ >= 0) ::close(spareFd_);
   if (listenFd_ >= 0) ::close(listenFd_);
   if (epollFd_ >= 0) ::close(epollFd_);
 }
@@ -163,8 +195,11 @@ void HttpServer::Run(const std::atomic<bool>& stop, const Handler& handler, cons
   handler_ = &handler;
   std::vector<epoll_event> events(256);
   double lastSweep = Now();
+  // Deadlines are checked a few times within the shortest of them.
+  const double sweepEvery = std::clamp(std::min(limits_.headSeconds, limits_.idleSeconds) / 4, 0.02, 1.0);
+  const int waitMs = static_cast<int>(std::min(200.0, sweepEvery * 1000));
   while (!stop.load()) {
-    const int count = epoll_wait(epollFd_, events.data(), static_cast<int>(events.size()), 200);
+    const int count = epoll_wait(epollFd_, events.data(), static_cast<int>(events.size()), waitMs);
     inTurn_ = true;
     for (int i = 0; i < count; ++i) {
       const uint64_t tag = events[static_cast<size_t>(i)].data.u64;
@@ -191,9 +226,16 @@ void HttpServer::Run(const std::atomic<bool>& stop, const Handler& handler, cons
     }
     turnEnd();
     const double now = Now();
-    if (now - lastSweep >= 1.0) {
+    if (now - lastSweep >= sweepEvery) {
       SweepTimeouts(now);
       lastSweep = now;
+    }
+    if (listenPausedUntil_ > 0 && now >= listenPausedUntil_) {
+      listenPausedUntil_ = 0;
+      epoll_event event{};
+      event.events = EPOLLIN;
+      event.data.u64 = kListenTag;
+      epoll_ctl(epollFd_, EPOLL_CTL_MOD, listenFd_, &event);
     }
     inTurn_ = false;
     FlushQueued();
@@ -214,15 +256,40 @@ void HttpServer::FlushQueued() {
 }
 
 void HttpServer::Accept() {
-  while (true) {
+  // A bounded number per turn, so a flood of connections leaves room for the requests of others.
+  for (int accepted = 0; accepted < 512; ++accepted) {
     sockaddr_storage peer{};
     socklen_t length = sizeof peer;
     const int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) return;  // EAGAIN, or out of descriptors: the backlog holds the rest
-    if (openConnections_ >= limits_.maxConnections) {
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        // Out of descriptors: make room by closing idle connections, else turn the newcomer away;
+        // leaving it in the backlog would wake the loop for it at once, for ever.
+        if (EvictIdle() || AcceptWithoutDescriptors()) continue;
+        PauseListening(Now());
+      }
+      return;  // EAGAIN: nothing more waits
+    }
+    char text[INET6_ADDRSTRLEN] = {};
+    bool loopback = false;
+    if (peer.ss_family == AF_INET6) {
+      const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&peer);
+      inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+      loopback = IN6_IS_ADDR_LOOPBACK(&v6->sin6_addr);
+    } else {
+      const auto* v4 = reinterpret_cast<const sockaddr_in*>(&peer);
+      inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+      loopback = (ntohl(v4->sin_addr.s_addr) >> 24) == 127;
+    }
+    // An address at its share is refused at once: it hurts only itself.
+    const auto held = perAddress_.find(text);
+    if ((held != perAddress_.end() && held->second >= limits_.maxPerAddress) ||
+        (openConnections_ >= limits_.maxConnections && !EvictIdle())) {
       ::close(fd);
       continue;
     }
+    ++perAddress_[text];  // looked up again: an eviction may have dropped the address's entry
     const int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     uint32_t slot;
@@ -239,16 +306,7 @@ void HttpServer::Accept() {
     c.fd = fd;
     c.generation = generation;
     c.lastActivity = Now();
-    char text[INET6_ADDRSTRLEN] = {};
-    if (peer.ss_family == AF_INET6) {
-      const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&peer);
-      inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
-      c.loopback = IN6_IS_ADDR_LOOPBACK(&v6->sin6_addr);
-    } else {
-      const auto* v4 = reinterpret_cast<const sockaddr_in*>(&peer);
-      inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
-      c.loopback = (ntohl(v4->sin_addr.s_addr) >> 24) == 127;
-    }
+    c.loopback = loopback;
     c.client = text;
     ++openConnections_;
     epoll_event event{};
@@ -256,6 +314,38 @@ void HttpServer::Accept() {
     event.data.u64 = Tag(slot, generation);
     epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &event);
   }
+}
+
+bool HttpServer::EvictIdle() {
+  idle_.clear();
+  for (uint32_t slot = 0; slot < connections_.size(); ++slot) {
+    const Connection& c = connections_[slot];
+    if (c.fd >= 0 && !c.waiting && c.out.empty() && !c.flushQueued) idle_.emplace_back(c.lastActivity, slot);
+  }
+  if (idle_.empty()) return false;
+  const size_t count = std::min(idle_.size(), static_cast<size_t>(std::max(1, limits_.maxConnections / 16)));
+  std::nth_element(idle_.begin(), idle_.begin() + static_cast<long>(count - 1), idle_.end());
+  for (size_t i = 0; i < count; ++i) Close(idle_[i].second);
+  return true;
+}
+
+bool HttpServer::AcceptWithoutDescriptors() {
+  if (spareFd_ < 0) return false;
+  ::close(spareFd_);
+  spareFd_ = -1;
+  const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+  if (fd >= 0) ::close(fd);
+  spareFd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  return fd >= 0;
+}
+
+void HttpServer::PauseListening(double now) {
+  if (listenPausedUntil_ > 0) return;
+  listenPausedUntil_ = now + kListenPauseSeconds;
+  epoll_event event{};
+  event.events = 0;
+  event.data.u64 = kListenTag;
+  epoll_ctl(epollFd_, EPOLL_CTL_MOD, listenFd_, &event);
 }
 
 void HttpServer::OnReadable(uint32_t slot) {
@@ -319,6 +409,7 @@ void HttpServer::ProcessInput(uint32_t slot) {
     request.loopback = c.loopback;
     c.keepAlive = head.keepAlive;
     c.waiting = true;
+    c.served = true;
     const uint32_t generation = c.generation;
     std::optional<HttpResponse> response = (*handler_)(request, ConnectionId{slot, generation});
     // The handler has copied what it keeps; the request's bytes can go.
@@ -428,14 +519,21 @@ void HttpServer::Close(uint32_t slot) {
   c.out = {};
   c.waiting = false;
   --openConnections_;
+  if (auto count = perAddress_.find(c.client); count != perAddress_.end() && --count->second <= 0) {
+    perAddress_.erase(count);
+  }
   freeSlots_.push_back(slot);
 }
 
 void HttpServer::SweepTimeouts(double now) {
   for (uint32_t slot = 0; slot < connections_.size(); ++slot) {
     Connection& c = connections_[slot];
-    if (c.fd < 0 || c.waiting) continue;
-    if (!c.in.empty() && now - c.requestStart > limits_.requestSeconds) {
+    if (c.fd < 0 || c.waiting || c.closeAfterWrite) continue;
+    if (c.in.empty() && !c.served && now - c.lastActivity > limits_.headSeconds) {
+      Close(slot);  // connected and sent nothing
+    } else if (!c.in.empty() && !c.headDone && now - c.requestStart > limits_.headSeconds) {
+      Send(slot, {408, "null"}, true);  // part of a head, too slowly
+    } else if (!c.in.empty() && now - c.requestStart > limits_.requestSeconds) {
       Send(slot, {408, "null"}, true);
     } else if (now - c.lastActivity > limits_.idleSeconds) {
       Close(slot);

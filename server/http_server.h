@@ -15,6 +15,12 @@
 //   - run handlers on other threads: everything happens on the thread that calls Run (other threads
 //     wake it through a watched descriptor);
 //   - keep a response for a connection that closed meanwhile (Respond drops it).
+//
+// One client cannot shut others out: each address may hold only a share of the connections, a
+// connection must deliver its request head within a few seconds, the total stays below the process's
+// descriptor limit, and a server at its total, or out of descriptors, closes its longest-idle
+// connections to take new ones (or, with nothing idle to close, accepts and closes the newcomer)
+// instead of leaving them in the backlog and waking up for them again and again.
 #pragma once
 
 #include <atomic>
@@ -23,6 +29,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tv::server {
@@ -52,10 +60,17 @@ struct ConnectionId {
 struct HttpLimits {
   size_t maxHeaderBytes = 8 * 1024;
   size_t maxBodyBytes = 8 * 1024;
-  int maxConnections = 4096;
-  double idleSeconds = 30.0;     // keep-alive connection with nothing going on
+  // Both are lowered to fit the descriptor limit the server finds when it is made: the total to the
+  // limit less a reserve for the store's files, the share of one address to an eighth of the total.
+  int maxConnections = 16384;
+  int maxPerAddress = 256;
+  double idleSeconds = 30.0;     // keep-alive connection with nothing going on between requests
+  double headSeconds = 5.0;      // from the connection (or the request's first byte) to its whole head
   double requestSeconds = 10.0;  // a request must arrive whole within this
 };
+
+// Raises the soft limit on open descriptors to the hard one; returns the limit now in force.
+int RaiseDescriptorLimit();
 
 class HttpServer {
  public:
@@ -63,6 +78,8 @@ class HttpServer {
   using TurnEnd = std::function<void()>;
 
   explicit HttpServer(HttpLimits limits = {});
+  // After sizing to the descriptor limit.
+  const HttpLimits& limits() const { return limits_; }
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
@@ -93,6 +110,12 @@ class HttpServer {
   void CloseAfterWrite(uint32_t slot);
   void Close(uint32_t slot);
   void SweepTimeouts(double now);
+  // Closes the longest-idle connections (no request in progress, nothing to send): a slice of the
+  // total at once, so a flood of new connections costs one scan per slice rather than one per
+  // connection. False when none is idle.
+  bool EvictIdle();
+  bool AcceptWithoutDescriptors();
+  void PauseListening(double now);
 
   HttpLimits limits_;
   int listenFd_ = -1;
@@ -101,6 +124,10 @@ class HttpServer {
   std::vector<Connection> connections_;
   std::vector<uint32_t> freeSlots_;
   int openConnections_ = 0;
+  std::unordered_map<std::string, int> perAddress_;  // open connections by client address
+  std::vector<std::pair<double, uint32_t>> idle_;    // EvictIdle's scratch: last activity, slot
+  int spareFd_ = -1;             // given up to accept (and close) a connection when descriptors run out
+  double listenPausedUntil_ = 0;  // nonzero while the listening socket is out of the loop
   const Handler* handler_ = nullptr;
   bool inTurn_ = false;                // answers wait for the end of the turn
   std::vector<ConnectionId> toFlush_;  // connections with answers of this turn

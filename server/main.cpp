@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tollvane-server: %s\n", error.c_str());
     return 1;
   }
+  // Idle connections cost descriptors: take all the system allows and size the connection caps to it.
+  tv::server::RaiseDescriptorLimit();
   tv::server::HttpServer server;
   if (!server.Listen(listen, error)) {
     std::fprintf(stderr, "tollvane-server: %s\n", error.c_str());
@@ -58,7 +60,9 @@ int main(int argc, char** argv) {
 
   tv::server::Service service(*store, offers, settings);
   service.Attach(server);
-  std::printf("tollvane-server: serving on %s (%s)\n", server.Address().c_str(), database.c_str());
+  std::printf("tollvane-server: serving on %s (%s; up to %d connections, %d from one address)\n",
+              server.Address().c_str(), database.c_str(), server.limits().maxConnections,
+              server.limits().maxPerAddress);
   std::fflush(stdout);
   server.Run(
       gStop, [&](const tv::server::HttpRequest& request, tv::server::ConnectionId id) { return service.Handle(request, id); },

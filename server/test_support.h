@@ -13,10 +13,11 @@ struct Answer {
   std::string body;
 };
 
-// A running tollvane-server process; stopped (SIGTERM, then waited for) on destruction.
+// A running tollvane-server process; stopped (SIGTERM, then waited for) on destruction. With
+// `openFiles` > 0 it runs under that limit of open descriptors (soft and hard), as `ulimit -n` would.
 class ServerProcess {
  public:
-  ServerProcess(const std::string& database, const std::vector<std::string>& extra = {});
+  ServerProcess(const std::string& database, const std::vector<std::string>& extra = {}, int openFiles = 0);
   ~ServerProcess();
   bool ok() const { return port_ > 0; }
   int port() const { return port_; }
@@ -31,6 +32,15 @@ class ServerProcess {
 
 // A blocking loopback connection to `port`, or -1.
 int Connect(int port);
+// A connection to `port` from the loopback address `from` ("127.0.0.2"), left connecting in the
+// background (non-blocking), or -1.
+int ConnectFrom(const char* from, int port);
+
+// Seconds of processor time (user and system) process `pid` has used.
+double CpuSeconds(int pid);
+
+// Raises this process's soft descriptor limit to its hard one; returns the soft limit now.
+int RaiseOpenFiles();
 
 // One request on a new connection; `raw` is sent as is when given.
 Answer Request(int port, const std::string& method, const std::string& path, const std::string& body);
