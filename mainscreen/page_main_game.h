@@ -10,6 +10,8 @@
 // Each frame it also turns the touch area's press, hold and release into one runner call per swipe,
 // scaled to the screen and to the sensitivity setting, and a quick second tap into a hoverboard.
 // The back key pauses a run and opens the settings in the menu (when those dialogs are in the scene).
+// The menu's buttons open the other screens and the menu dialogs (menu_buttons.cpp); the run's item
+// buttons are built when play begins (item_buy.h).
 //
 // Does not: open the result screens, dialogs or adverts that are not in the scene (their calls open
 // nothing), or move the world (the terrain controller on the same object does).
@@ -75,7 +77,9 @@ class PageMainGame : public tv::Component {
   METHODS(ResetGame, CheckTapNow, ClickPlayGame, StartMainGame, HideCarPolice, CreateCharacters,
           SetupCharacterStart, SetupCharacterPlay, EffectAddSkisKeys, UpdateNewTotalSkis, UpdateNewTotalKey,
           UpdateKeys, ResetDoubleTap, InputButtonDown, InputButtonUp, InputButtonStay, ButtonPauseGameClick,
-          ButtonSettingClick)
+          ButtonSettingClick, ButtonMenuSettingClick, ButtonRankingClick, ButtonHeroClick, ButtonShopClick,
+          ButtonOnlineClick, ButtonSkisMenuClick, ButtonKeyMenuClick, ButtonMenuKeyClick, ButtonMissionsClick,
+          ButtonChallengeClick, ButtonRateClick, CreateButtonItemBuys, ReCreateButtonItemBuys)
 
   void OnCreate() override;
   void OnFirstFrame() override;
@@ -105,8 +109,27 @@ class PageMainGame : public tv::Component {
   void InputButtonStay();
   void ResetDoubleTap();
   bool CheckNoMessageShow() const;
-  void ButtonPauseGameClick();
-  void ButtonSettingClick();
+
+  // --- menu and run buttons (menu_buttons.cpp); each plays the button sound first ---
+  void ButtonPauseGameClick();  // nothing in a duel, nor when the run is not moving or a dialog is up
+  void ButtonSettingClick();    // the back key's and the pause dialog's way in
+  void ButtonMenuSettingClick();  // the menu's settings button: only while the menu is idle
+  void ButtonRankingClick();
+  void ButtonHeroClick();
+  void ButtonShopClick();
+  void ButtonOnlineClick();
+  void ButtonSkisMenuClick();
+  void ButtonKeyMenuClick();   // also from the not-enough-keys dialog
+  void ButtonMenuKeyClick();   // the menu's key tile
+  void ButtonMissionsClick();
+  void ButtonChallengeClick();
+  void ButtonRateClick();
+
+  // --- item buttons of the run (item_buy.cpp) ---
+  void CreateButtonItemBuys();
+  void ReCreateButtonItemBuys();
+  void CallButtonItemBuy(float pointX, float pointY, const std::string& iconButton, int totalTime,
+                         const std::string& codeItem);
   // The pointer position the touch handlers read.
   void SetPointerPosition(tv::Vec2 p) { pointer_ = p; }
   // Screen size the thresholds scale with (the input's, unless a test sets one).
@@ -122,6 +145,8 @@ class PageMainGame : public tv::Component {
   static PageMainGame* Main();
 
  private:
+  bool MenuAccepts() const;
+  void OpenScreen(const tv::ObjectRef& holder);
   void ReadTouchArea();
   tv::Vec2 screen() const;
 

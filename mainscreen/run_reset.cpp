@@ -136,7 +136,7 @@ void PageMainGame::UpdateNewTotalSkis() { SetText(textSkis, std::to_string(Modul
 void PageMainGame::UpdateNewTotalKey() { SetText(textKey, std::to_string(Modules.totalKey)); }
 
 void PageMainGame::UpdateNeedKeys(int total) {
-  SetText(textNeedKeys, LocalText("playKeyNeed", "Keys needed:") + " " + std::to_string(tv::RoundToInt(static_cast<float>(total))));
+  SetText(textNeedKeys, LocalText("playKeyNeed", "NEED KEYS:") + " " + std::to_string(tv::RoundToInt(static_cast<float>(total))));
 }
 
 void PageMainGame::UpdateKeys() { SetText(textTotalKeySave, std::to_string(Modules.totalKey)); }

@@ -82,7 +82,7 @@ void PageMainGame::StepStartAnimation(float dt) {
   if (tv::SceneObject* pause = buttonPause.get())
     if (tv::Component* status = FindComponentNamed(pause, "ButtonStatus"))
       status->CallMethod(Modules.startViewOnline ? "Disable" : "Enable");
-  if (HasMethod(&object(), "CreateButtonItemBuys")) object().SendMessage("CreateButtonItemBuys");
+  CreateButtonItemBuys();
   SetupCharacterPlay();
   if (HasMethod(&object(), "CheckAvatarEnemy")) Invoke("CheckAvatarEnemy", 1);
   Show(Modules.panelMissions, false);

@@ -4,7 +4,6 @@
 
 #include "core/modules.h"
 #include "mainscreen/page_main_game.h"
-#include "platform/anim/animator.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
 #include "runner/hero_controller.h"
@@ -109,26 +108,6 @@ bool PageMainGame::CheckNoMessageShow() const {
   for (const tv::ObjectRef* d : dialogs)
     if (tv::SceneObject* o = d->get(); o && o->activeInHierarchy()) return false;
   return true;
-}
-
-namespace {
-void OpenDialog(const tv::ObjectRef& ref) {
-  tv::SceneObject* o = ref.get();
-  if (!o) return;  // the dialog is not in this build yet
-  o->SetActive(true);
-  if (auto* a = o->Get<tv::Animator>()) a->SetTrigger("TriOpen");
-  o->SendMessage("CallStart");
-}
-}  // namespace
-
-void PageMainGame::ButtonPauseGameClick() {
-  Modules.PlayAudioClipFree(Modules.audioButton, false);
-  OpenDialog(mesPauseGame);
-}
-
-void PageMainGame::ButtonSettingClick() {
-  Modules.PlayAudioClipFree(Modules.audioButton, false);
-  OpenDialog(mesSetting);
 }
 
 }  // namespace game
