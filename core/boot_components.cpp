@@ -6,6 +6,7 @@
 
 #include "core/launch_counter.h"
 #include "core/modules.h"
+#include "core/profile_notice.h"
 #include "core/pool_progress.h"
 #include "core/profile_env.h"
 #include "platform/anim/animator.h"
@@ -329,6 +330,7 @@ void RegisterCoreComponents() {
   tv::RegisterComponent<DebugController>();
   tv::RegisterComponent<PlayAudioOnEnable>();
   tv::RegisterComponent<MainGameBindings>();
+  tv::RegisterComponent<ProfileNoticePanel>();
 }
 
 }  // namespace game

@@ -19,7 +19,7 @@ void CountLaunchAndLoadProfile() {
   }
   Modules.totalUseGame = std::min(Modules.totalUseGame + 1, 1000);
   store.SetInt("SaveTotalUseGame", Modules.totalUseGame);
-  store.Flush();
+  SaveLoadData::Commit();
   Modules.LoadDataSave();
 }
 

@@ -136,7 +136,7 @@ void ModulesState::LoadDataSave() {
   tv::KvStore& store = SaveLoadData::Store();
   if (store.GetInt("SaveVersionCode", 0) != versionCode) {
     store.SetInt("SaveVersionCode", versionCode);
-    store.Flush();
+    SaveLoadData::Commit();
     SaveLoadData::DeleteVar("SaveIndexTypeTerrain");
     SaveLoadData::DeleteVar("SaveIndexRunTerrain");
     SaveLoadData::DeleteVar("SavePointRunTerrain");

@@ -91,7 +91,7 @@ void ModulesState::SaveNewDateTime(const std::string& firstSave) {
   s.SetInt(firstSave + "Hour", now.hour);
   s.SetInt(firstSave + "Minute", now.minute);
   s.SetInt(firstSave + "Second", now.second);
-  s.Flush();
+  SaveLoadData::Commit();
 }
 
 LocalDateTime ModulesState::LoadOldDateTime(const std::string& firstSave) const {

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "core/profile_notice.h"
 #include "platform/store/kv_store.h"
 
 namespace game {
@@ -79,11 +80,17 @@ std::string SaveLoadData::GiaiMaVigenere(const std::string& banma, const std::st
   return out;
 }
 
+bool SaveLoadData::Commit() {
+  if (Store().Flush()) return true;
+  PostProfileNotice(ProfileNotice::cannotWrite);
+  return false;
+}
+
 void SaveLoadData::SaveData(const std::string& varName, const std::string& data, bool MaHoa) {
   tv::KvStore& s = Store();
   s.SetString(varName, data);
   if (MaHoa) s.SetString(varName + "mh", MaHoaVigenere(data, khoaBiMat));
-  s.Flush();
+  Commit();
 }
 
 std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {
@@ -99,13 +106,13 @@ void SaveLoadData::DeleteVar(const std::string& varName) {
   tv::KvStore& s = Store();
   s.DeleteKey(varName);
   s.DeleteKey(varName + "mh");
-  s.Flush();
+  Commit();
 }
 
 void SaveLoadData::DeleteAllVar(const std::string& /*varName*/) {
   tv::KvStore& s = Store();
   s.DeleteAll();
-  s.Flush();
+  Commit();
 }
 
 }  // namespace game

@@ -32,6 +32,9 @@ class SaveLoadData {
   static void BindStore(tv::KvStore* store);
   static tv::KvStore& Store();
 
+  // Commits the store's pending writes; a refused write tells the player once (ProfileNotice).
+  static bool Commit();
+
   static void SaveData(const std::string& varName, const std::string& data, bool MaHoa);
   static std::string LoadData(const std::string& varName, bool MaHoa);
   static void DeleteVar(const std::string& varName);

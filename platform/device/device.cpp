@@ -20,17 +20,31 @@ constexpr std::size_t kIdLength = 32;
 constexpr std::size_t kIdMinLength = 16;
 constexpr std::string_view kIdChars = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-bool IsValidId(const std::string& id) {
-  return id.size() >= kIdMinLength &&
-         std::all_of(id.begin(), id.end(), [](char c) { return kIdChars.find(c) != std::string_view::npos; });
-}
+constexpr std::size_t kKeyLength = 5;      // the profile's scrambling key: the id's first characters
+constexpr std::size_t kIdMaxRead = 4096;  // more than any id; a huge file is damaged anyway
 
-std::string NewId() {
+bool IsIdChar(char c) { return kIdChars.find(c) != std::string_view::npos; }
+
+// Appends random characters up to the full length.
+std::string Completed(std::string id) {
   std::random_device entropy;  // the system's random source
   std::uniform_int_distribution<std::size_t> pick(0, kIdChars.size() - 1);
-  std::string id(kIdLength, '0');
-  for (char& c : id) c = kIdChars[pick(entropy)];
+  while (id.size() < kIdLength) id += kIdChars[pick(entropy)];
   return id;
+}
+
+// Moves the damaged file to the first free NAME.broken-N; "" when it could not be moved.
+std::string KeepAside(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (int n = 1; n < 10000; ++n) {
+    fs::path aside = path;
+    aside += ".broken-" + std::to_string(n);
+    if (fs::exists(aside, ec)) continue;
+    fs::rename(path, aside, ec);
+    return ec ? "" : aside.string();
+  }
+  return "";
 }
 
 // Writes through a temporary file and a rename, so a crash leaves either no
@@ -75,25 +89,56 @@ std::string DefaultDataDir() {
   return "tollvane-data";
 }
 
-std::string DeviceId(const std::string& dataDir) {
-  namespace fs = std::filesystem;
-  fs::path path = fs::path(dataDir) / "device-id";
-  std::error_code ec;
-  bool existed = fs::exists(path, ec);
-  if (existed) {
-    std::ifstream in(path);
-    std::string id;
-    std::getline(in, id);
-    if (IsValidId(id)) return id;
-  }
-  std::string id = NewId();
-  fs::create_directories(dataDir, ec);
-  if (!WriteAtomically(path, id))
-    std::fprintf(stderr, "device: cannot keep the device id in %s; using one for this launch only\n", dataDir.c_str());
-  else if (existed)
-    std::fprintf(stderr, "device: %s was damaged; made a new device id\n", path.string().c_str());
-  return id;
+DeviceIdText ParseDeviceIdText(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // a byte-order mark from an editor
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+  while (!bytes.empty() && space(bytes.front())) bytes.remove_prefix(1);
+  while (!bytes.empty() && space(bytes.back())) bytes.remove_suffix(1);
+  std::size_t readable = 0;
+  while (readable < bytes.size() && IsIdChar(bytes[readable])) ++readable;
+  DeviceIdText out;
+  if (readable < kKeyLength) return out;  // the key itself is gone
+  out.whole = readable == bytes.size() && readable >= kIdMinLength;
+  out.id.assign(bytes.substr(0, out.whole ? readable : std::min(readable, kIdLength)));
+  return out;
 }
+
+DeviceIdResult LoadDeviceId(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  const fs::path path = fs::path(dataDir) / "device-id";
+  std::error_code ec;
+  DeviceIdResult result;
+  const bool existed = fs::exists(path, ec) || fs::is_symlink(path, ec);
+  DeviceIdText found;
+  if (existed) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(kIdMaxRead, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(in ? bytes.size() : static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    found = ParseDeviceIdText(bytes);
+    if (found.whole) {
+      result.id = std::move(found.id);
+      return result;
+    }
+  }
+  result.source = !existed ? DeviceIdSource::created
+                           : (found.id.empty() ? DeviceIdSource::replaced : DeviceIdSource::repaired);
+  result.id = Completed(std::move(found.id));
+  const std::string aside = existed ? KeepAside(path) : "";
+  fs::create_directories(dataDir, ec);
+  result.kept = WriteAtomically(path, result.id);
+  if (result.source == DeviceIdSource::repaired)
+    std::fprintf(stderr, "device: %s was damaged; repaired it keeping its first characters, the profile's key%s%s\n",
+                 path.string().c_str(), aside.empty() ? "" : "; the damaged file is ", aside.c_str());
+  else if (result.source == DeviceIdSource::replaced)
+    std::fprintf(stderr, "device: %s could not be read; made a new device id%s%s\n", path.string().c_str(),
+                 aside.empty() ? "" : "; the damaged file is ", aside.c_str());
+  if (!result.kept)
+    std::fprintf(stderr, "device: cannot keep the device id in %s; using one for this launch only\n", dataDir.c_str());
+  return result;
+}
+
+std::string DeviceId(const std::string& dataDir) { return LoadDeviceId(dataDir).id; }
 
 std::string LanguageOfLocale(const std::string& locale) {
   std::string lang;

@@ -12,16 +12,42 @@
 // blocks for long.
 
 #include <string>
+#include <string_view>
 
 namespace tv {
 
 // $XDG_DATA_HOME/tollvane, else $HOME/.local/share/tollvane, else ./tollvane-data.
 std::string DefaultDataDir();
 
-// The installation's identifier: generated once (32 random letters and digits),
-// kept in DATA_DIR/device-id and read back at later launches. A missing or
-// damaged file gets a new identifier (one log line); a directory that cannot be
-// written keeps the new identifier for this launch only.
+// How the installation's identifier was found.
+enum class DeviceIdSource {
+  read,      // the file held an identifier (surrounding whitespace and line ends ignored)
+  repaired,  // damaged, but its first five characters (the profile's key) were kept
+  created,   // there was no file: a first start
+  replaced,  // the file could not be read at all: a new identifier with a new key
+};
+
+struct DeviceIdResult {
+  std::string id;
+  DeviceIdSource source = DeviceIdSource::read;
+  bool kept = true;  // false: it could not be written, so it lasts for this launch only
+};
+
+// What a device-id file's bytes hold: a whole identifier, a damaged one whose first five characters
+// survive (`id` is its longest readable start), or nothing usable (`id` empty).
+struct DeviceIdText {
+  std::string id;
+  bool whole = false;
+};
+DeviceIdText ParseDeviceIdText(std::string_view bytes);
+
+// The installation's identifier: generated once (32 random letters and digits), kept in
+// DATA_DIR/device-id and read back at later launches. Its first five characters are the profile's
+// scrambling key, so a damaged file never silently changes them: one that still has them is repaired
+// (made whole again with new characters after the readable part), and one that has lost them is
+// replaced. Either way the damaged file is kept as device-id.broken-N and one line goes to the log.
+DeviceIdResult LoadDeviceId(const std::string& dataDir);
+// LoadDeviceId(dataDir).id.
 std::string DeviceId(const std::string& dataDir);
 
 // The system language's English name ("English", "Russian", "Chinese", ...) from
