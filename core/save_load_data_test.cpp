@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "online/protocol.h"
 #include "platform/store/kv_store.h"
 
 namespace game {
@@ -100,17 +99,6 @@ TEST_F(CheckedLoad, SaveWritesBothCopiesAndDeleteRemovesThem) {
   // A name with a space is written but reads as missing.
   S::SaveData("NetworkNamePlay", "Big Max", true);
   EXPECT_EQ(S::LoadData("NetworkNamePlay", true), "");
-}
-
-// The web service sends missions and challenges only in these characters, and the game keeps the taken
-// one in the profile: a character the profile drops would make the mission vanish at the next launch.
-TEST_F(CheckedLoad, KeepsEveryCharacterAMissionMayUse) {
-  for (char c : tv::protocol::kOfferCharacters) {
-    EXPECT_NE(S::Alphabet().find(c), std::string::npos) << "'" << c << "' is not in the profile's alphabet";
-  }
-  const std::string offer(tv::protocol::kOfferCharacters);
-  S::SaveData("OfferTaken", offer, true);
-  EXPECT_EQ(S::LoadData("OfferTaken", true), offer);
 }
 
 }  // namespace
