@@ -2,6 +2,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,21 +49,104 @@ WHERE excluded.score > p.score OR excluded.win > 0 OR excluded.lose > 0 OR exclu
 
 constexpr int kRowsPerStatement = 500;  // 9 parameters a row stays far below the protocol's 65535
 
+bool Fail(std::string& error, const std::string& message) {
+  error = "postgresql: " + message;
+  while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+  return false;
+}
+
+// One read connection with the three board statements prepared on it.
+class PostgresReader final : public BoardReader {
+ public:
+  ~PostgresReader() override { PQfinish(db_); }
+
+  bool Open(const std::string& url, std::string& error) {
+    url_ = url;
+    db_ = PQconnectdb(url.c_str());
+    if (PQstatus(db_) != CONNECTION_OK) return Fail(error, PQerrorMessage(db_));
+    return Prepare(error);
+  }
+
+  bool Read(Board board, std::string_view country, int limit, std::vector<StoredRow>& rows,
+            std::string& error) override {
+    // A dropped connection is reset once per read; the read fails if that does not help.
+    if (PQstatus(db_) != CONNECTION_OK) {
+      PQreset(db_);
+      if (PQstatus(db_) != CONNECTION_OK) return Fail(error, PQerrorMessage(db_));
+      if (!Prepare(error)) return false;
+    }
+    const std::string limitText = std::to_string(limit);
+    const std::string countryText(country);
+    const char* params[2] = {limitText.c_str(), countryText.c_str()};
+    const char* name = board == Board::world ? "world" : board == Board::country ? "country" : "wins";
+    PGresult* result = PQexecPrepared(db_, name, board == Board::country ? 2 : 1, params, nullptr, nullptr, 0);
+    rows.clear();
+    const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
+    if (ok) {
+      const int count = PQntuples(result);
+      rows.reserve(static_cast<size_t>(count));
+      for (int i = 0; i < count; ++i) {
+        rows.push_back({PQgetvalue(result, i, 0), PQgetvalue(result, i, 1), std::stoll(PQgetvalue(result, i, 2)),
+                        PQgetvalue(result, i, 3)});
+      }
+    } else {
+      Fail(error, PQerrorMessage(db_));
+    }
+    PQclear(result);
+    return ok;
+  }
+
+ private:
+  bool Prepare(std::string& error) {
+    struct Named {
+      const char* name;
+      const char* sql;
+      int params;
+    };
+    const Named statements[] = {
+        {"world",
+         "SELECT name, avatar, score, id_user FROM players ORDER BY score DESC, reached, id_user LIMIT $1::int", 1},
+        {"country",
+         "SELECT name, avatar, score, id_user FROM players WHERE country = $2 ORDER BY score DESC, reached, id_user "
+         "LIMIT $1::int",
+         2},
+        {"wins",
+         "SELECT name, avatar, win, id_user FROM players ORDER BY win DESC, win_reached, id_user LIMIT $1::int", 1}};
+    for (const auto& statement : statements) {
+      PGresult* result = PQprepare(db_, statement.name, statement.sql, statement.params, nullptr);
+      const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+      if (!ok) Fail(error, PQerrorMessage(db_));
+      PQclear(result);
+      if (!ok) return false;
+    }
+    return true;
+  }
+
+  std::string url_;
+  PGconn* db_ = nullptr;
+};
+
 class PostgresStore final : public Store {
  public:
-  ~PostgresStore() override {
-    PQfinish(reader_);
-    PQfinish(db_);
-  }
+  ~PostgresStore() override { PQfinish(db_); }
 
   // Saves and reads go over two connections, so a read never waits behind a batch being stored.
   bool Open(const std::string& url, std::string& error) {
+    url_ = url;
     db_ = PQconnectdb(url.c_str());
     if (PQstatus(db_) != CONNECTION_OK) return Fail(error, PQerrorMessage(db_));
     if (!Exec(kSchema, error)) return false;
-    reader_ = PQconnectdb(url.c_str());
-    if (PQstatus(reader_) != CONNECTION_OK) return Fail(error, PQerrorMessage(reader_));
-    return PrepareReads(error);
+    return reader_.Open(url, error);
+  }
+
+  std::vector<std::unique_ptr<BoardReader>> OpenReaders(int count, std::string& error) override {
+    std::vector<std::unique_ptr<BoardReader>> readers;
+    for (int i = 0; i < count; ++i) {
+      auto reader = std::make_unique<PostgresReader>();
+      if (!reader->Open(url_, error)) return {};
+      readers.push_back(std::move(reader));
+    }
+    return readers;
   }
 
   // Rows are written in id_user order, whatever order the posts came in: two processes storing batches at
@@ -122,39 +206,16 @@ class PostgresStore final : public Store {
 
   bool Read(Board board, std::string_view country, int limit, std::vector<StoredRow>& rows,
             std::string& error) override {
-    if (!Ready(reader_, error)) return false;
-    const std::string limitText = std::to_string(limit);
-    const std::string countryText(country);
-    const char* params[2] = {limitText.c_str(), countryText.c_str()};
-    const char* name = board == Board::world ? "world" : board == Board::country ? "country" : "wins";
-    PGresult* result = PQexecPrepared(reader_, name, board == Board::country ? 2 : 1, params, nullptr, nullptr, 0);
-    rows.clear();
-    const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
-    if (ok) {
-      const int count = PQntuples(result);
-      rows.reserve(static_cast<size_t>(count));
-      for (int i = 0; i < count; ++i) {
-        rows.push_back({PQgetvalue(result, i, 0), PQgetvalue(result, i, 1), std::stoll(PQgetvalue(result, i, 2))});
-      }
-    } else {
-      Fail(error, PQerrorMessage(reader_));
-    }
-    PQclear(result);
-    return ok;
+    return reader_.Read(board, country, limit, rows, error);
   }
 
  private:
-  bool Fail(std::string& error, const std::string& message) {
-    error = "postgresql: " + message;
-    while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
-    return false;
-  }
-  // A dropped connection is reset once per request; the request fails if that does not help.
+  // A dropped connection is reset once per batch; the batch fails if that does not help.
   bool Ready(PGconn* db, std::string& error) {
     if (PQstatus(db) == CONNECTION_OK) return true;
     PQreset(db);
     if (PQstatus(db) != CONNECTION_OK) return Fail(error, PQerrorMessage(db));
-    return db != reader_ || PrepareReads(error);
+    return true;
   }
   bool Exec(const char* sql, std::string& error) {
     PGresult* result = PQexec(db_, sql);
@@ -164,31 +225,9 @@ class PostgresStore final : public Store {
     PQclear(result);
     return ok;
   }
-  bool PrepareReads(std::string& error) {
-    struct Named {
-      const char* name;
-      const char* sql;
-      int params;
-    };
-    const Named statements[] = {
-        {"world", "SELECT name, avatar, score FROM players ORDER BY score DESC, reached, id_user LIMIT $1::int", 1},
-        {"country",
-         "SELECT name, avatar, score FROM players WHERE country = $2 ORDER BY score DESC, reached, id_user "
-         "LIMIT $1::int",
-         2},
-        {"wins", "SELECT name, avatar, win FROM players ORDER BY win DESC, win_reached, id_user LIMIT $1::int", 1}};
-    for (const auto& statement : statements) {
-      PGresult* result = PQprepare(reader_, statement.name, statement.sql, statement.params, nullptr);
-      const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
-      if (!ok) Fail(error, PQerrorMessage(reader_));
-      PQclear(result);
-      if (!ok) return false;
-    }
-    return true;
-  }
-
-  PGconn* db_ = nullptr;      // Save
-  PGconn* reader_ = nullptr;  // Read
+  std::string url_;
+  PGconn* db_ = nullptr;    // Save
+  PostgresReader reader_;  // Read
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/board_cache.h"
 #include "server/offers.h"
 #include "server/rate_limit.h"
 #include "server/store.h"
@@ -104,6 +105,46 @@ TEST(SqliteStore, WritesNothingForAPostThatChangesNothing) {
   EXPECT_EQ(query("SELECT win_reached FROM players"), 5) << "the last win's time";
   EXPECT_EQ(query("SELECT count(*) FROM players WHERE name = 'Anna' AND avatar = 'pic' AND country = 'FR'"), 1);
   sqlite3_close(watcher);
+}
+
+// A commit drops exactly the boards it may have changed; the others are reused until their second is up.
+TEST(BoardCache, ACommitDropsOnlyTheBoardsItMayHaveChanged) {
+  const BoardQuery world{Board::world, "", 3}, germany{Board::country, "DE", 3}, wins{Board::multiplayer, "", 2};
+  const std::vector<StoredRow> worldRows = {{"Ann", "Null", 300, "a"}, {"Bo", "Null", 200, "b"}, {"Cy", "Null", 100, "c"}};
+  const std::vector<StoredRow> germanyRows = {{"Ann", "Null", 300, "a"}};  // a short board
+  const std::vector<StoredRow> winsRows = {{"Bo", "Null", 5, "b"}, {"Cy", "Null", 3, "c"}};
+  struct Case {
+    const char* what;
+    protocol::ScorePost post;
+    bool world, germany, wins;  // dropped?
+  };
+  const Case cases[] = {
+      {"a low score from elsewhere", {"z", "Zed", "Null", 50, "FR", 0, 0, 0}, false, false, false},
+      {"a tie with the last row", {"z", "Zed", "Null", 100, "FR", 0, 0, 0}, false, false, false},
+      {"a score past the last row", {"z", "Zed", "Null", 101, "FR", 0, 0, 0}, true, false, false},
+      {"any post of the short board's country", {"z", "Zed", "Null", 1, "DE", 0, 0, 0}, false, true, false},
+      {"a win", {"z", "Zed", "Null", 1, "FR", 1, 0, 0}, false, false, true},
+      {"a shown player repeating the best", {"a", "Ann", "Null", 300, "DE", 0, 0, 0}, false, false, false},
+      {"a shown player's new best", {"b", "Bo", "Null", 250, "FR", 0, 0, 0}, true, false, false},
+      {"a shown player's new name", {"c", "Cyra", "Null", 0, "FR", 0, 0, 0}, true, false, true},
+      {"a shown player's new picture", {"b", "Bo", "http://p.example/b.png", 0, "FR", 0, 0, 0}, true, false, true},
+      {"a shown player moving away", {"a", "Ann", "Null", 0, "FR", 0, 0, 0}, false, true, false},
+  };
+  for (const auto& c : cases) {
+    BoardCache cache(1.0);
+    for (const auto& [query, rows] : {std::pair{world, worldRows}, {germany, germanyRows}, {wins, winsRows}}) {
+      cache.Put(BoardKey(query), query, rows, "body", 100.0);
+    }
+    cache.Committed({&c.post, 1});
+    EXPECT_EQ(cache.Find(BoardKey(world), 100.5) == nullptr, c.world) << c.what;
+    EXPECT_EQ(cache.Find(BoardKey(germany), 100.5) == nullptr, c.germany) << c.what;
+    EXPECT_EQ(cache.Find(BoardKey(wins), 100.5) == nullptr, c.wins) << c.what;
+  }
+  BoardCache cache(1.0);
+  cache.Put(BoardKey(world), world, worldRows, "body", 100.0);
+  EXPECT_NE(cache.Find(BoardKey(world), 100.9), nullptr);
+  EXPECT_EQ(cache.Find(BoardKey(world), 101.0), nullptr) << "a board is reused for a second at most";
+  EXPECT_NE(BoardKey(germany), BoardKey({Board::country, "FR", 3}));
 }
 
 TEST(Offers, RotateOnePerUtcDay) {

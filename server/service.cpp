@@ -43,7 +43,17 @@ Service::Service(Store& store, const Offers& offers, ServiceSettings settings)
       settings_(std::move(settings)),
       addressLimit_(settings_.addressRate, settings_.addressBurst),
       deviceLimit_(settings_.devicePostRate, settings_.devicePostBurst),
+      boardCache_(settings_.boardCacheSeconds),
       icon_(DrawGameIcon()) {
+  if (settings_.boardReaders > 0) {
+    std::string error;
+    auto readers = store_.OpenReaders(settings_.boardReaders, error);
+    if (!readers.empty()) {
+      readPool_ = std::make_unique<ReadPool>(std::move(readers));
+    } else if (!error.empty()) {
+      std::fprintf(stderr, "tollvane-server: board reads stay on the loop: %s\n", error.c_str());
+    }
+  }
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   // Without it no post could ever be answered.
   if (wakeFd_ < 0) throw std::system_error(errno, std::generic_category(), "tollvane-server: eventfd");
@@ -63,6 +73,7 @@ Service::~Service() {
 void Service::Attach(HttpServer& server) {
   server_ = &server;
   server.Watch(wakeFd_, [this] { AnswerStored(); });
+  if (readPool_) server.Watch(readPool_->WakeFd(), [this] { AnswerReads(false); });
 }
 
 double Service::Now() const {
@@ -122,14 +133,14 @@ std::optional<HttpResponse> Service::AnswerPost(const HttpRequest& request, Conn
   return Post(*form, id);
 }
 
-std::optional<HttpResponse> Service::AnswerWorld(const HttpRequest& request, ConnectionId) {
-  return ReadBoard(Board::world, request.body);
+std::optional<HttpResponse> Service::AnswerWorld(const HttpRequest& request, ConnectionId id) {
+  return ReadBoard(Board::world, request.body, id);
 }
-std::optional<HttpResponse> Service::AnswerCountry(const HttpRequest& request, ConnectionId) {
-  return ReadBoard(Board::country, request.body);
+std::optional<HttpResponse> Service::AnswerCountry(const HttpRequest& request, ConnectionId id) {
+  return ReadBoard(Board::country, request.body, id);
 }
-std::optional<HttpResponse> Service::AnswerMultiplayer(const HttpRequest& request, ConnectionId) {
-  return ReadBoard(Board::multiplayer, request.body);
+std::optional<HttpResponse> Service::AnswerMultiplayer(const HttpRequest& request, ConnectionId id) {
+  return ReadBoard(Board::multiplayer, request.body, id);
 }
 
 std::optional<HttpResponse> Service::AnswerMission(const HttpRequest& request, ConnectionId) {
@@ -183,7 +194,7 @@ std::optional<HttpResponse> Service::Post(const p::Form& form, ConnectionId id) 
   return std::nullopt;
 }
 
-HttpResponse Service::ReadBoard(Board board, std::string_view formText) {
+std::optional<HttpResponse> Service::ReadBoard(Board board, std::string_view formText, ConnectionId id) {
   const auto form = p::DecodeForm(formText);
   if (!form) return Text(400, std::string(p::kAnswerNull));
   const HttpResponse none = Text(200, std::string(p::kAnswerNull));
@@ -195,29 +206,69 @@ HttpResponse Service::ReadBoard(Board board, std::string_view formText) {
   const auto limit = limitText ? p::ParseLimit(*limitText) : std::nullopt;
   if (!limit) return none;
   if (board == Board::country && (!country || !p::IsValidCountry(*country))) return none;
-  std::string key = std::to_string(static_cast<int>(board)) + ':' + std::to_string(*limit);
-  if (board == Board::country) key += ':' + std::string(*country);
+  BoardQuery query{board, board == Board::country ? std::string(*country) : std::string(), *limit};
+  std::string key = BoardKey(query);
   const double now = Now();
-  if (auto cached = boardCache_.find(key); cached != boardCache_.end() && cached->second.until > now) {
-    return Text(200, cached->second.body);
+  if (const std::string* body = boardCache_.Find(key, now)) return Text(200, *body);
+  if (readPool_) {
+    // Off the loop. A read already on its way since the last commit answers this one too.
+    if (boardCache_.enabled()) {
+      if (const auto same = pendingByKey_.find(key); same != pendingByKey_.end()) {
+        pendingReads_[same->second].waiters.push_back(id);
+        return std::nullopt;
+      }
+      pendingByKey_[key] = nextTicket_;
+    }
+    const uint64_t ticket = nextTicket_++;
+    readPool_->Submit({ticket, query.board, query.country, query.limit});
+    pendingReads_[ticket] = PendingRead{std::move(key), std::move(query), commitEpoch_, {id}};
+    return std::nullopt;
   }
   std::vector<StoredRow> rows;
   std::string error;
-  if (!store_.Read(board, board == Board::country ? *country : std::string_view{}, *limit, rows, error)) {
+  if (!store_.Read(board, query.country, *limit, rows, error)) {
     std::fprintf(stderr, "tollvane-server: board read failed: %s\n", error.c_str());
     return none;
   }
+  std::string body = BoardBody(rows);
+  boardCache_.Put(key, query, std::move(rows), body, now);
+  return Text(200, std::move(body));
+}
+
+std::string Service::BoardBody(const std::vector<StoredRow>& rows) {
   std::string body;
   for (const auto& row : rows) {
     if (!body.empty()) body += p::kLineBreak;
     body += p::BoardLine(row.name, row.avatar, row.value);
   }
-  if (body.empty()) body = std::string(p::kAnswerNull);
-  if (settings_.boardCacheSeconds > 0) {
-    if (boardCache_.size() > 4096) boardCache_.clear();
-    boardCache_[std::move(key)] = {body, now + settings_.boardCacheSeconds};
+  return body.empty() ? std::string(p::kAnswerNull) : body;
+}
+
+void Service::AnswerReads(bool wait) {
+  readsDone_.clear();
+  readPool_->TakeDone(readsDone_, wait);
+  const double now = Now();
+  for (auto& done : readsDone_) {
+    const auto found = pendingReads_.find(done.ticket);
+    if (found == pendingReads_.end()) continue;
+    PendingRead read = std::move(found->second);
+    pendingReads_.erase(found);
+    if (const auto same = pendingByKey_.find(read.key); same != pendingByKey_.end() && same->second == done.ticket) {
+      pendingByKey_.erase(same);
+    }
+    std::string body(p::kAnswerNull);
+    if (done.ok) {
+      body = BoardBody(done.rows);
+      // Rows read before a commit that was answered meanwhile may lack a post told "Done": not kept.
+      if (read.epoch == commitEpoch_) boardCache_.Put(read.key, read.query, std::move(done.rows), body, now);
+    } else {
+      std::fprintf(stderr, "tollvane-server: board read failed: %s\n", done.error.c_str());
+    }
+    const HttpResponse response = Text(200, std::move(body));
+    if (server_) {
+      for (const auto& id : read.waiters) server_->Respond(id, response);
+    }
   }
-  return Text(200, std::move(body));
 }
 
 void Service::EndTurn() {
@@ -262,8 +313,8 @@ void Service::Write() {
       stored.ids.push_back(queued.id);
     }
     std::string error;
-    const auto merged = MergePosts(posts);
-    stored.ok = store_.Save(merged, NextReached(merged.size()), error);
+    stored.posts = MergePosts(posts);
+    stored.ok = store_.Save(stored.posts, NextReached(stored.posts.size()), error);
     if (!stored.ok) std::fprintf(stderr, "tollvane-server: %zu posts not stored: %s\n", posts.size(), error.c_str());
 
     lock.lock();
@@ -290,7 +341,12 @@ void Service::AnswerStored() {
     done.swap(stored_);
   }
   if (done.empty() || !server_) return;
-  boardCache_.clear();  // before any "Done": a player who was told so must see the post on the boards
+  // Before any "Done": a player who was told so must see the post on the boards.
+  for (const auto& batch : done) {
+    if (batch.ok) boardCache_.Committed(batch.posts);
+  }
+  ++commitEpoch_;
+  pendingByKey_.clear();
   const HttpResponse stored = Text(200, std::string(p::kAnswerDone));
   const HttpResponse failed = Text(503, "Error: not stored");
   // Respond may read the connection's next request, which can queue another post for the next turn.
@@ -307,6 +363,7 @@ void Service::Finish() {
       idle_.wait(lock, [&] { return handed_.empty() && !writing_; });
     }
     AnswerStored();
+    while (readPool_ && !pendingReads_.empty()) AnswerReads(true);
     if (queue_.empty()) return;
   }
 }

@@ -12,8 +12,9 @@
 // which stores all the posts it has been given since its last commit in one transaction and wakes the
 // loop; only then is the post answered "Done". Posts are stored in the order they arrived, so a device's
 // later post never lands before its earlier one. Board reads run on the loop, on the store's own read
-// connection; their answers are kept for a second at most, and never past the loop's learning of this
-// process's next commit.
+// connection (or, for a database across the network, on a few threads of their own, so the loop never
+// waits for one); their answers are kept for a second at most, and dropped as soon as the loop learns
+// of a commit of this process that may have changed them.
 //
 // Does not:
 //   - store anything that failed a check (the answer names the bad field and nothing changes);
@@ -25,17 +26,20 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "online/protocol.h"
+#include "server/board_cache.h"
 #include "server/http_server.h"
 #include "server/offers.h"
 #include "server/rate_limit.h"
+#include "server/read_pool.h"
 #include "server/store.h"
 
 namespace tv::server {
@@ -48,9 +52,12 @@ struct ServiceSettings {
   double devicePostRate = 0.5;  // posts a second per device
   double devicePostBurst = 10;
   size_t maxBatch = 2000;       // posts in one transaction
-  // Board answers are reused this long (and until this process commits): other processes sharing the
-  // database are seen at most this late.
+  // Board answers are reused this long (and until this process commits a post that may change them):
+  // other processes sharing the database are seen at most this late. 0 reads every board afresh.
   double boardCacheSeconds = 1.0;
+  // Threads (each with its own database connection) that read boards off the loop, for a store across
+  // the network; a local file's reads stay on the loop.
+  int boardReaders = 8;
   std::function<int64_t()> clock;  // unix seconds; the system clock when empty
 };
 
@@ -77,7 +84,14 @@ class Service {
   };
   struct Stored {
     std::vector<ConnectionId> ids;
+    std::vector<protocol::ScorePost> posts;  // as saved: merged, one per device
     bool ok = false;
+  };
+  struct PendingRead {
+    std::string key;
+    BoardQuery query;
+    uint64_t epoch = 0;  // commitEpoch_ when the read was handed to the pool
+    std::vector<ConnectionId> waiters;
   };
   void Write();         // the writer thread
   void AnswerStored();  // on the loop
@@ -97,7 +111,9 @@ class Service {
   std::optional<HttpResponse> AnswerStoreLink(const HttpRequest& request, ConnectionId id);
   std::optional<HttpResponse> AnswerIcon(const HttpRequest& request, ConnectionId id);
   std::optional<HttpResponse> Post(const protocol::Form& form, ConnectionId id);
-  HttpResponse ReadBoard(Board board, std::string_view body);
+  std::optional<HttpResponse> ReadBoard(Board board, std::string_view formText, ConnectionId id);
+  static std::string BoardBody(const std::vector<StoredRow>& rows);
+  void AnswerReads(bool wait);  // on the loop: answers the reads the pool has finished
   HttpResponse Offer(std::string_view body, std::string_view table, const std::function<std::string(int64_t)>& forDay);
   double Now() const;
   // The first of `count` consecutive "reached" times, each later than any handed out before.
@@ -122,11 +138,13 @@ class Service {
   HttpServer* server_ = nullptr;
   std::thread writer_;
 
-  struct CachedBoard {
-    std::string body;
-    double until = 0;
-  };
-  std::map<std::string, CachedBoard> boardCache_;
+  BoardCache boardCache_;
+  std::unique_ptr<ReadPool> readPool_;  // when the store's reads would hold up the loop
+  std::unordered_map<uint64_t, PendingRead> pendingReads_;  // by ticket
+  std::unordered_map<std::string, uint64_t> pendingByKey_;  // reads handed over since the last commit
+  std::vector<ReadPool::Done> readsDone_;
+  uint64_t nextTicket_ = 1;
+  uint64_t commitEpoch_ = 0;  // commits answered so far
   int64_t lastReached_ = 0;  // the writer's
   std::string icon_;
 };

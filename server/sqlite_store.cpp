@@ -55,11 +55,11 @@ WHERE excluded.score > players.score OR excluded.win > 0 OR excluded.lose > 0 OR
 )sql";
 
 constexpr const char* kReadWorld =
-    "SELECT name, avatar, score FROM players ORDER BY score DESC, reached, id_user LIMIT ?1";
+    "SELECT name, avatar, score, id_user FROM players ORDER BY score DESC, reached, id_user LIMIT ?1";
 constexpr const char* kReadCountry =
-    "SELECT name, avatar, score FROM players WHERE country = ?2 ORDER BY score DESC, reached, id_user LIMIT ?1";
+    "SELECT name, avatar, score, id_user FROM players WHERE country = ?2 ORDER BY score DESC, reached, id_user LIMIT ?1";
 constexpr const char* kReadWins =
-    "SELECT name, avatar, win FROM players ORDER BY win DESC, win_reached, id_user LIMIT ?1";
+    "SELECT name, avatar, win, id_user FROM players ORDER BY win DESC, win_reached, id_user LIMIT ?1";
 
 // Past this many pages in the log (16 MB of 4 KB pages) the checkpointer has the writer start it over
 // once that is cheap; past the cap (1 GB) at any cost.
@@ -174,7 +174,7 @@ class SqliteStore final : public Store {
         sqlite3_reset(statement);
         return Fail(error, sqlite3_errmsg(reader_));
       }
-      rows.push_back({Text(statement, 0), Text(statement, 1), sqlite3_column_int64(statement, 2)});
+      rows.push_back({Text(statement, 0), Text(statement, 1), sqlite3_column_int64(statement, 2), Text(statement, 3)});
     }
     sqlite3_reset(statement);
     return true;

@@ -1,6 +1,7 @@
 // Where the players' records live: one row per device, behind one interface for SQLite and PostgreSQL.
 // Save and Read use connections of their own, so one thread may save while another reads; Save calls
-// must not overlap each other, nor Read calls each other.
+// must not overlap each other, nor Read calls each other. OpenReaders gives more read connections, for
+// a database across the network whose reads must not hold up the loop.
 //
 // Usage:
 //   std::string error;
@@ -31,20 +32,33 @@ struct StoredRow {
   std::string name;
   std::string avatar;
   int64_t value = 0;  // best score, or total wins on the multiplayer board
+  std::string idUser;
 };
 
-class Store {
+// Reads boards over a connection of its own; one thread at a time.
+class BoardReader {
  public:
-  virtual ~Store() = default;
+  virtual ~BoardReader() = default;
+  // At most `limit` rows, best first; ties go to whoever reached the value first.
+  virtual bool Read(Board board, std::string_view country, int limit, std::vector<StoredRow>& rows,
+                    std::string& error) = 0;
+};
+
+class Store : public BoardReader {
+ public:
   // Keeps the higher of the stored and posted score (with the time it was first reached), adds the duel
   // counters (saturating at the 32-bit maximum) and takes the posted name, avatar and country.
   // posts[i] reached its score at firstReached + i, so ties inside one batch go to the earlier post.
   // All posts are stored or none; ids must be unique within the batch. A post that would change nothing
   // writes nothing.
   virtual bool Save(std::span<const protocol::ScorePost> posts, int64_t firstReached, std::string& error) = 0;
-  // At most `limit` rows, best first; ties go to whoever reached the value first.
-  virtual bool Read(Board board, std::string_view country, int limit, std::vector<StoredRow>& rows,
-                    std::string& error) = 0;
+  // Readers with connections of their own, for reads on other threads while Read and Save go on; none
+  // when the store's own Read is quick enough to run on the answering loop (a local file).
+  virtual std::vector<std::unique_ptr<BoardReader>> OpenReaders(int count, std::string& error) {
+    (void)count;
+    (void)error;
+    return {};
+  }
 };
 
 // "sqlite:PATH" (the file and its folder are created on first start) or "postgresql://..." / "postgres://...".

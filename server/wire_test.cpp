@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -276,6 +277,35 @@ TEST_P(Wire, StoppingKeepsEveryAnsweredPost) {
   for (int score : answered) {
     EXPECT_NE(board.find("Runner;Null;" + std::to_string(score)), std::string::npos) << score << " was answered Done";
   }
+}
+
+// A board read the database holds up (here a lock on the table) leaves the loop free: other requests
+// are answered meanwhile, and the read is answered once the database lets it through.
+TEST_P(Wire, ASlowBoardReadHoldsUpNoOtherRequest) {
+  if (GetParam() != "postgresql") GTEST_SKIP() << "a local file's reads are quick enough for the loop";
+  ASSERT_EQ(Post(port_, kPost, PostForm("h1", "Hal", "9")).body, "Done");
+  PGconn* locker = PQconnectdb(database_.c_str());
+  ASSERT_EQ(PQstatus(locker), CONNECTION_OK) << PQerrorMessage(locker);
+  PQclear(PQexec(locker, "BEGIN; LOCK TABLE players IN ACCESS EXCLUSIVE MODE"));
+  const int reader = Connect(port_);
+  ASSERT_GE(reader, 0);
+  const std::string read = "POST /" + kCountry + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: " +
+                           std::to_string(kBoard.size() + 13) + "\r\n\r\n" + kBoard + "&country=Null";
+  ASSERT_EQ(::send(reader, read.data(), read.size(), MSG_NOSIGNAL), static_cast<ssize_t>(read.size()));
+  pollfd wait{reader, POLLIN, 0};
+  EXPECT_EQ(poll(&wait, 1, 300), 0) << "the read waits for the lock";
+  const auto start = std::chrono::steady_clock::now();
+  const std::string mission = Board("GetMissions.php", "table=MissionsKorvi");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_NE(mission, "null") << "answered while the read waits";
+  PQclear(PQexec(locker, "COMMIT"));
+  PQfinish(locker);
+  ASSERT_EQ(poll(&wait, 1, 10000), 1);
+  std::string answer;
+  char buffer[1024];
+  for (ssize_t got; (got = ::recv(reader, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(got));
+  ::close(reader);
+  EXPECT_TRUE(answer.ends_with("\r\n\r\nHal;Null;9")) << answer;
 }
 
 TEST_P(Wire, TwoServersShareOneStore) {

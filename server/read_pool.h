@@ -1,0 +1,67 @@
+// Board reads on threads of their own, one store connection each, so a database across the network
+// never holds up the loop that answers players: the loop hands reads in and is woken, through a
+// descriptor it watches, when their rows are ready.
+//
+// Usage:
+//   ReadPool pool(store.OpenReaders(8, error));
+//   server.Watch(pool.WakeFd(), [&] { pool.TakeDone(done); /* answer each */ });
+//   pool.Submit({ticket, Board::world, "", 30});
+//
+// Does not: retry a failed read (its Done says why), order answers (each names its ticket), or run
+// anything left queued once it is being destroyed.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/store.h"
+
+namespace tv::server {
+
+class ReadPool {
+ public:
+  struct Job {
+    uint64_t ticket = 0;
+    Board board = Board::world;
+    std::string country;
+    int limit = 0;
+  };
+  struct Done {
+    uint64_t ticket = 0;
+    bool ok = false;
+    std::vector<StoredRow> rows;
+    std::string error;
+  };
+
+  // One thread per reader.
+  explicit ReadPool(std::vector<std::unique_ptr<BoardReader>> readers);
+  ~ReadPool();
+  ReadPool(const ReadPool&) = delete;
+  ReadPool& operator=(const ReadPool&) = delete;
+
+  int WakeFd() const { return wakeFd_; }
+  void Submit(Job job);
+  // Moves every finished read into `done` (appending); with `wait`, first waits until there is one.
+  void TakeDone(std::vector<Done>& done, bool wait = false);
+
+ private:
+  void Work(BoardReader& reader);
+
+  std::vector<std::unique_ptr<BoardReader>> readers_;
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable finished_;
+  std::deque<Job> jobs_;
+  std::vector<Done> done_;
+  bool stopping_ = false;
+  int wakeFd_ = -1;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace tv::server
