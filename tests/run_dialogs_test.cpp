@@ -1,0 +1,97 @@
+// A whole run of the real program through its pause dialog, steered by the back key and clicks on the
+// dialog's buttons: pause, the resume countdown, and home with the run kept. The crash dialogs are
+// driven in the real scene in dialogs_test.cpp.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "core/core_start.h"
+#include "core/modules.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class RunThroughDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tollvane-dialogs-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // A player past the guide with three keys, written by the game's own writers.
+    game::StartCore((dir / "profile").string());
+    game::Modules.LoadDataSave();
+    game::Modules.gameGuide = "NO";
+    game::Modules.SaveGameGuide();
+    game::Modules.totalKey = 3;
+    game::Modules.SaveKey();
+    game::Modules.bonusFirst = 1;
+    game::Modules.SaveBonusWinFirst();
+    game::StopCore();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  json RunTo(const std::string& script, double seconds) {
+    std::ofstream(dir / "script.txt") << script;
+    const fs::path data = dir / "data-run";
+    fs::remove_all(data);
+    fs::copy(dir / "profile", data, fs::copy_options::recursive);
+    const std::string out = (dir / "out.json").string();
+    const std::string cmd = std::string(TOLLVANE_BIN) + " --headless --data-dir " + data.string() +
+                            " --seconds " + std::to_string(seconds) + " --input " + (dir / "script.txt").string() +
+                            " --dump " + out + " >/dev/null 2>" + (dir / "err.txt").string();
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "exit " << raw;
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return json::parse(ss.str(), nullptr, false);
+  }
+  static bool Active(const json& dump, const std::string& path) {
+    for (const json& o : dump["objects"])
+      if (o["path"] == path) return o["active"];
+    return false;
+  }
+
+  fs::path dir;
+};
+
+constexpr const char* kBox = "MainGame/containMainGame/Dialogs/";
+
+TEST_F(RunThroughDialogs, PauseResumesThroughTheCountdownAndHomeKeepsTheRun) {
+  // Tap at 8 s, play from about 11 s; pause at 12 and resume at 14: frozen until the count ends at 17.
+  std::string script = "8.0 tap\n12.0 key escape\n14.0 click MainGame/containMainGame/Dialogs/mesPauseGame/Panel/ButtonResume\n";
+  json paused = RunTo(script, 13.0);
+  ASSERT_FALSE(paused.is_discarded());
+  EXPECT_EQ(paused["modules"]["statusGame"], "play");
+  EXPECT_TRUE(Active(paused, std::string(kBox) + "mesPauseGame"));
+  const double scoreAtPause = paused["modules"]["scorePlayer"];
+  EXPECT_GT(scoreAtPause, 0);
+  json counting = RunTo(script, 16.5);
+  EXPECT_TRUE(Active(counting, std::string(kBox) + "mesCountTime"));
+  EXPECT_FALSE(Active(counting, std::string(kBox) + "mesPauseGame"));
+  EXPECT_EQ(counting["modules"]["scorePlayer"], scoreAtPause);  // still frozen under the countdown
+  json running = RunTo(script, 18.0);
+  EXPECT_FALSE(Active(running, std::string(kBox) + "mesCountTime"));
+  EXPECT_GT(running["modules"]["scorePlayer"].get<double>(), scoreAtPause);
+
+  // Pause again and go home: the menu, with the run's score stored as the best and its coins kept.
+  script += "25.0 key escape\n26.0 click MainGame/containMainGame/Dialogs/mesPauseGame/Panel/ButtonHome\n";
+  const double best = running["modules"]["totalScore"];  // the profile's best so far
+  json home = RunTo(script, 27.0);
+  const json& m = home["modules"];
+  EXPECT_EQ(m["statusGame"], "menu");
+  EXPECT_FALSE(Active(home, std::string(kBox) + "mesPauseGame"));
+  EXPECT_TRUE(Active(home, "MainGame/containMainGame"));
+  EXPECT_FALSE(Active(home, "MainGame/containHighScore"));  // no result screen after home
+  EXPECT_GT(m["totalScore"].get<double>(), best);
+  EXPECT_TRUE(home["store"].contains("SaveScore"));
+  EXPECT_TRUE(home["store"].contains("SaveCoin"));
+}
+
+}  // namespace
