@@ -48,6 +48,14 @@
 #include "localisation/all_languages.h"
 #include "localisation/register.h"
 #endif
+#if TV_HAVE_SERVICES
+#include "platform/ads/house_adverts.h"
+#include "platform/ads/house_views.h"
+#include "platform/device/device.h"
+#include "platform/notify/desktop_reminders.h"
+#include "platform/notify/recording_notifications.h"
+#include "services/ads_controller.h"
+#endif
 
 namespace app {
 
@@ -57,6 +65,9 @@ std::unique_ptr<tv::AudioSystem> g_audio;
 #endif
 #if TV_HAVE_UI
 tv::ui::UiSystem* g_ui = nullptr;  // owned by the world
+#endif
+#if TV_HAVE_SERVICES
+std::unique_ptr<tv::notify::NotificationPlugin> g_notifications;
 #endif
 #if TV_HAVE_ONLINE
 // Moves the web requests on once a frame, before timers and tasks look at them.
@@ -96,6 +107,10 @@ void RegisterAllComponents() {
 #endif
 #if TV_HAVE_LOCALISATION
   game::RegisterLocalisationComponents();
+#endif
+#if TV_HAVE_SERVICES
+  tv::ads::RegisterAdvertComponents();
+  game::RegisterServiceComponents();
 #endif
 }
 
@@ -147,6 +162,28 @@ void StartGame(const Options& o, tv::World& world) {
     return true;
   });
 #endif
+#if TV_HAVE_SERVICES
+  {
+    // Our own house adverts on every desktop build; the fill record and the headless reminders live
+    // with the profile.
+    const std::string dataDir = o.dataDir.empty() ? tv::DefaultDataDir() : o.dataDir;
+    tv::ads::HouseAdvertSettings settings;
+    settings.recordFile = dataDir + "/house-adverts";
+    auto house = std::make_unique<tv::ads::HouseAdverts>(world, settings);
+    tv::ads::HouseFill fill = tv::ads::HouseFill::Normal;
+    tv::ads::ParseHouseFill(o.adverts, &fill);
+    house->SetFill(fill);
+    tv::ads::SetAdverts(house.get());
+    world.AddSystem(std::move(house));
+    // A headless run only records its reminder (beside the profile, so the next launch replaces it);
+    // a window schedules a real one.
+    if (o.headless)
+      g_notifications = std::make_unique<tv::notify::RecordingNotifications>(dataDir + "/reminders");
+    else
+      g_notifications = tv::notify::DesktopReminders::ForThisSession();
+    tv::notify::SetNotifications(g_notifications.get());
+  }
+#endif
   (void)o;
   (void)world;
 }
@@ -179,6 +216,11 @@ void LayOutInterface(int w, int h) {
 
 void StopGame() {
   tv::BlobShadow::SetGroundProbe({});
+#if TV_HAVE_SERVICES
+  tv::ads::SetAdverts(nullptr);  // the world still owns the house adverts until it goes
+  tv::notify::SetNotifications(nullptr);
+  g_notifications.reset();
+#endif
 #if TV_HAVE_CORE
   game::SetLocalClock(nullptr);
 #endif

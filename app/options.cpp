@@ -74,6 +74,8 @@ std::unique_ptr<CLI::App> MakeApp(Options& o, Raw& raw) {
   text("--date", "DATE", raw.date,
        "YYYY-MM-DD[THH:MM], the calendar's start (headless: 2026-01-01T09:00, moving with game time)",
        headless);
+  text("--adverts", "MODE", o.adverts, "how the house adverts fill: normal, nofill, fail or slow (default normal)",
+       game);
   app->footer(
       "Examples:\n"
       "  tollvane --scene Demo\n"
@@ -169,6 +171,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
                 {"--screenshot", o.screenshotFile, "a PNG file"}, {"--content", o.contentDir, "a folder"}};
   for (const Needed& n : needed)
     if (given(n.name) && n.value.empty()) return fail(std::string(n.name) + " needs " + n.what);
+  if (given("--adverts") && o.adverts != "normal" && o.adverts != "nofill" && o.adverts != "fail" && o.adverts != "slow")
+    return fail("--adverts needs one of normal nofill fail slow");
   if (given("--date") && !ParseDate(raw.date, o.date))
     return fail("--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM");
 

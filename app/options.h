@@ -31,6 +31,8 @@ struct Options {
   // default to a fixed date so they repeat).
   int date[5] = {0, 0, 0, 0, 0};
   int fps = 60;
+  // How the house adverts fill: normal, nofill, fail or slow (tests of the advert paths).
+  std::string adverts = "normal";
   bool help = false;
 };
 

@@ -1,0 +1,121 @@
+// Adverts and the come-back reminder in whole headless launches: runs end by running off the track,
+// the house interstitial waits for the fourth run's end, and every start replaces the reminder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "core/core_start.h"
+#include "core/modules.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr const char* kCard = "HouseAdvert/AdInterstitial";
+
+class AdvertScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tollvane-ads-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // A profile past the guide and its first-run bonus, so a run ends by leaving the track.
+    game::StartCore((dir / "profile").string());
+    game::Modules.LoadDataSave();
+    game::Modules.gameGuide = "NO";
+    game::Modules.SaveGameGuide();
+    game::Modules.bonusFirst = 1;
+    game::Modules.SaveBonusWinFirst();
+    game::StopCore();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs ending one after another: tap at T, two swipes off the track once play is up; the next tap
+  // comes after the continue offer has run out and the menu is back.
+  static std::string Runs(int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) {
+      const int t = 8 + 16 * i;
+      s += std::to_string(t) + ".0 tap\n" + std::to_string(t + 6) + ".0 swipe left\n" + std::to_string(t + 6) +
+           ".3 swipe left\n";
+    }
+    return s;
+  }
+
+  // One launch on the data folder `data` (a fresh copy of the profile unless `keep`).
+  json Launch(const std::string& script, double seconds, bool keep = false) {
+    const fs::path data = dir / "data-run";
+    if (!keep) {
+      fs::remove_all(data);
+      fs::copy(dir / "profile", data, fs::copy_options::recursive);
+    }
+    std::ofstream(dir / "script.txt") << script;
+    const std::string out = (dir / "out.json").string();
+    const std::string cmd = std::string(TOLLVANE_BIN) + " --headless --data-dir " + data.string() + " --seconds " +
+                            std::to_string(seconds) + " --input " + (dir / "script.txt").string() + " --dump " + out +
+                            " >/dev/null 2>" + (dir / "err.txt").string();
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "exit " << raw;
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return json::parse(ss.str(), nullptr, false);
+  }
+
+  static const json* Object(const json& dump, const std::string& tail) {
+    for (const json& o : dump["objects"])
+      if (o["path"].get<std::string>().ends_with(tail)) return &o;
+    return nullptr;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(AdvertScenario, TheHouseInterstitialComesAfterTheThirdRunAndClosesToTheMenu) {
+  const std::string closeAt70 = Runs(4) + "70.0 click LoadData/HouseAdvert/AdInterstitial/ButtonClose\n";
+  const struct {
+    const char* why;
+    std::string script;
+    double at;
+    bool card;
+  } rows[] = {
+      {"the third run's end shows nothing: the first runs are spared", Runs(3), 54.0, false},
+      {"the fourth run's end shows the card over the menu", Runs(4), 69.9, true},
+      {"closed after its countdown: the menu again", closeAt70, 71.0, false},
+  };
+  for (const auto& r : rows) {
+    json dump = Launch(r.script, r.at);
+    ASSERT_FALSE(dump.is_discarded()) << r.why;
+    EXPECT_EQ(dump["modules"]["statusGame"], "menu") << r.why;
+    const json* card = Object(dump, kCard);
+    EXPECT_EQ(card != nullptr && (*card)["active"].get<bool>(), r.card) << r.why;
+    const json* banner = Object(dump, "HouseBanner/AdBanner");
+    EXPECT_TRUE(banner && (*banner)["active"].get<bool>()) << r.why << ": the banner stays";
+  }
+}
+
+TEST_F(AdvertScenario, EachStartReplacesTheOneComeBackReminder) {
+  const fs::path pending = dir / "data-run" / "reminders";
+  for (int launch = 1; launch <= 2; ++launch) {
+    json dump = Launch("", 9, launch > 1);
+    ASSERT_FALSE(dump.is_discarded());
+    const json* call = Object(dump, "/Notifications");
+    ASSERT_NE(call, nullptr);
+    // 2026-01-01 09:00 pinned: four days on at the scene's 19:00 of entry 3, less the seconds of boot.
+    const int delay = (*call)["components"]["CallNotifications"]["timeDelay"];
+    EXPECT_NEAR(delay, 4 * 86400 + 10 * 3600, 10) << "launch " << launch;
+    std::ifstream in(pending);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u) << "launch " << launch << ": one reminder pending";
+    EXPECT_EQ(lines[0].rfind("1 ", 0), 0u) << lines[0];
+  }
+}
+
+}  // namespace
