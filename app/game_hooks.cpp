@@ -19,6 +19,7 @@
 #include "platform/ui/register.h"
 #include "platform/ui/ui_system.h"
 #endif
+#include "platform/device/system_actions.h"
 #include "platform/input/input.h"
 #include "platform/render/presenter.h"
 #if TV_HAVE_PHYSICS
@@ -142,6 +143,12 @@ void StartGame(const Options& o, tv::World& world) {
     if (o.date[0] != 0) start = {o.date[0], o.date[1], o.date[2], o.date[3], o.date[4], 0};
     game::SetPinnedLocalClock(start, [] { return tv::World::Current()->clock().unscaledSinceStart; });
   }
+  // A headless run never starts a browser: it logs the address it would have opened.
+  if (o.headless)
+    tv::SetAddressOpener([](const std::string& address) {
+      std::fprintf(stderr, "open address: %s\n", address.c_str());
+      return true;
+    });
 #if TV_HAVE_LOCALISATION
   game::InstallLanguages();  // the profile load picks the language from the table's codes
 #endif

@@ -20,6 +20,7 @@
 #include "app/frame_step.h"
 #include "app/game_hooks.h"
 #include "app/options.h"
+#include "platform/device/system_actions.h"
 #include "platform/input/input.h"
 #include "platform/render/presenter.h"
 #include "platform/scene/random.h"
@@ -128,6 +129,7 @@ int Run(const app::Options& o, const char* argv0) {
       status = 1;
       break;
     }
+    if (tv::QuitRequested()) break;  // the player chose to quit: a clean end, dump and all
     if (!o.headless) presenter->WaitForFrameCap();
   }
   if (!screenshotDone && !presenter->WriteScreenshot(world, o.screenshotFile, &error)) {

@@ -128,6 +128,17 @@ void ModulesState::LoadDataSave() {
   valueSensitivity = LoadInt("SaveSensitivity", "60");
   countryEnemy = LoadInt("SaveCountryEnemy", "1");
   curvedWorld = LoadInt("SaveCurvedWorld", "1");
+  // A stored setting outside its values (a damaged or hand-edited profile) reads as its default;
+  // the stored text is left as it is until the player changes a setting.
+  auto within = [](int& value, int lo, int hi, int fallback) {
+    if (value < lo || value > hi) value = fallback;
+  };
+  within(volumeBackground, 0, 1, 1);
+  within(volumeAction, 0, 1, 1);
+  within(reducedEffect, 0, 2, 0);
+  within(valueSensitivity, 0, 100, 60);
+  within(countryEnemy, 0, 1, 1);
+  within(curvedWorld, 0, 1, 1);
   clickRate = LoadInt("SaveRateGame", "0");
   coinMaxInvite = LoadInt("SaveCheckInviteFB", "5000");
 

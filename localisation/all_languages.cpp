@@ -153,6 +153,8 @@ int AllLanguages::IndexOfCode(std::string_view code) {
 
 int AllLanguages::Current() { return Clamp(Modules.indexLanguage); }
 
+bool AllLanguages::RightToLeft(int language) { return (language < 0 ? Current() : Clamp(language)) == kArabic; }
+
 const std::string& AllLanguages::CurrentCode() { return listLangShort()[static_cast<size_t>(Current())]; }
 
 void ApplyLanguageFont(tv::ui::Text& text, LangFont font, int language) {

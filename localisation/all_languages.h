@@ -72,6 +72,8 @@ struct AllLanguages {
   // The current language (Modules.indexLanguage), clamped to the table.
   static int Current();
   static const std::string& CurrentCode();
+  // Whether the language is written right to left (Arabic); -1: the current one.
+  static bool RightToLeft(int language = -1);
 };
 
 // Gives a text widget the face of the current language (or of `language`).

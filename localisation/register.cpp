@@ -2,12 +2,23 @@
 
 #include "localisation/auto_scale_ui_label.h"
 #include "localisation/main_game_language.h"
+#include "localisation/menu_offers.h"
+#include "localisation/message_list_language.h"
+#include "localisation/message_setting.h"
 
 namespace game {
 
 void RegisterLocalisationComponents() {
   tv::RegisterComponent<AutoScaleUILabel>();
   tv::RegisterComponent<MainGameLanguage>();
+  tv::RegisterComponent<MessageSetting>();
+  tv::RegisterComponent<MessageListLanguage>();
+  tv::RegisterComponent<ButtonLanguage>();
+  tv::RegisterComponent<MessageRate>();
+  tv::RegisterComponent<MessageShareFB>();
+  tv::RegisterComponent<MessageInviteFB>();
+  tv::RegisterComponent<MainMenuOffers>();
+  tv::RegisterComponent<CurvedWorldSetting>();
 }
 
 }  // namespace game

@@ -79,7 +79,7 @@ class PageMainGame : public tv::Component {
           UpdateKeys, ResetDoubleTap, InputButtonDown, InputButtonUp, InputButtonStay, ButtonPauseGameClick,
           ButtonSettingClick, ButtonMenuSettingClick, ButtonRankingClick, ButtonHeroClick, ButtonShopClick,
           ButtonOnlineClick, ButtonSkisMenuClick, ButtonKeyMenuClick, ButtonMenuKeyClick, ButtonMissionsClick,
-          ButtonChallengeClick, ButtonRateClick, CreateButtonItemBuys, ReCreateButtonItemBuys)
+          ButtonChallengeClick, ButtonRateClick, CreateButtonItemBuys, ReCreateButtonItemBuys, ShowRateBox)
 
   void OnCreate() override;
   void OnFirstFrame() override;
@@ -89,6 +89,9 @@ class PageMainGame : public tv::Component {
   // --- run lifecycle (run_reset.cpp, run_start.cpp) ---
   void ResetGame();
   void CheckTapNow();
+  // The rate prompt, a second after the menu opens: only in the menu, with the menu showing and no
+  // dialog open; then the rate dialog opens by the message "OpenRateBox".
+  void ShowRateBox();
   void ClickPlayGame() { ClickPlayGame(true); }
   void ClickPlayGame(bool playAudio);
   void StartMainGame();

@@ -86,6 +86,15 @@ void PageMainGame::CheckTapNow() {
   }
 }
 
+void PageMainGame::ShowRateBox() {
+  if (Modules.statusGame != StatusGame::menu) return;
+  tv::SceneObject* main = Modules.containMainGame.get();
+  tv::SceneObject* menu = containUIMenu.get();
+  if (!main || !main->activeInHierarchy() || !menu || !menu->activeInHierarchy()) return;
+  if (!CheckNoMessageShow()) return;
+  object().SendMessage("OpenRateBox");
+}
+
 void PageMainGame::CreateCharacters() {
   tv::World& world = object().world();
   const float h = Modules.pointHeroTerrain;
