@@ -7,13 +7,6 @@
 
 namespace game {
 
-void OpenBox(const tv::ObjectRef& box) {
-  tv::SceneObject* o = box.get();
-  if (!o) return;
-  o->SetActive(true);
-  if (auto* a = o->Get<tv::Animator>()) a->SetTrigger("TriOpen");
-}
-
 void CloseBox(const tv::ObjectRef& box) {
   tv::SceneObject* o = box.get();
   if (!o || !o->activeSelf()) return;

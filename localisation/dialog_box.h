@@ -1,7 +1,7 @@
 #pragma once
 // How the localisation's dialogs open and close, and how they take the back key.
 //
-//   OpenBox(listLanguages);      // activate, animator "TriOpen"
+//   OpenBox(listLanguages);      // activate, animator "TriOpen" (the main screen's helper)
 //   CloseBox(object());          // animator "TriClose"; its clip's last event calls DeactiveBox
 //   if (BackPressedWhileOpen(*this)) ButtonCloseMessage();   // in OnFrame
 //
@@ -9,11 +9,11 @@
 
 #include <cstdint>
 
+#include "mainscreen/screen_widgets.h"
 #include "platform/scene/component.h"
 
 namespace game {
 
-void OpenBox(const tv::ObjectRef& box);
 void CloseBox(const tv::ObjectRef& box);
 
 // A dialog component that closes with the back key and hides itself at the end of its closing clip.
