@@ -78,8 +78,7 @@ void HeroController::ReturnRunBasic() {
 void HeroController::SetReturnRunBasic(bool autoReturn) {
   if (ResetDown(true, true) || overBonusRoad) return;  // the roll ended over a drop: falling instead
   if (autoReturn && !CheckAniAllowReturnRun()) return;  // a jump or fall clip waits for the landing
-  if (typeAniRun == TypeAniRun::runNormal)
-    CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 1, Modules.moreSpeedAni, Modules.maxSpeedAni);
+  PlayRunStyle();
   statusHero = StatusHero::run;
   AutoControlLast();
 }

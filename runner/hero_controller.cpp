@@ -115,14 +115,6 @@ void HeroController::ReStart() {
   InvokeRepeating("CheckCeintBlock", 0.5f, 0.5f);
 }
 
-void HeroController::ResetItemUse() {
-  // The power-ups' own clean-up arrives with them; the flags are cleared by the run reset.
-}
-
-void HeroController::UseSkis() {
-  // The hoverboard arrives with the power-ups; a double tap is detected and delivered already.
-}
-
 void HeroController::OnFrame(float dt) {
   if (onlyShowMenu >= 1 || Modules.statusGame == StatusGame::stop) return;
   ReturnRunBasic();

@@ -29,6 +29,7 @@
 #include "platform/physics/collider.h"
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
+#include "core/game_enums.h"
 #include "runner/hero_types.h"
 #include "world/barrier_information.h"
 
@@ -149,7 +150,7 @@ class HeroController : public tv::Component {
  public:
   void VisitFields(tv::FieldVisitor& visitor) override;
   METHODS(ReStart, ResetStatus, CheckCeintBlock, UpdateFarEnemy, ResetItemUse, ShowBoxSaveMe, SetBackObjectFollow,
-          SetStopGame)
+          SetStopGame, UpdateXPoint, AudoHideChallenge, RemoveGuide)
 
   // --- lifecycle ---
   void OnCreate() override;
@@ -214,6 +215,37 @@ class HeroController : public tv::Component {
   void RunBackHero(float dt);
   void GetCollWhenBack();
   void SetDoneBackHero();
+
+  // --- power-ups (hero_items.cpp, hero_item_styles.cpp) ---
+  // Applies a picked-up (or, with useBuy, bought) item; pointXItems is the pickup's x.
+  void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+  // Puts the runner in the lane of a flying pickup (its x rounded: beyond +-2 a side lane).
+  void SetLaneFollowItem(float pointItems);
+  void CreateEffectItemFly(float speedMore);
+  void RemoveEffectItemFly();
+  void RemovePowerItem();
+  void RemoveMagnetItem(bool setAni);
+  void RemoveSkisItem(bool setAni);
+  void RemoveXPointItem();
+  void RemoveRocketItem(bool setAni);
+  void RemoveCableItem(bool setAni);
+  void RemoveJumperItem(bool setAni);
+  // Closes the countdown panel of a kind without ending its power-up.
+  void RemoveProgress(TypeItems codeItem);
+  void UpdateXPoint();
+  void AudoHideChallenge();
+  void RemoveGuide();
+  void SetAniAddMagnet();
+  void SetAniRemoveMagnet();
+  void SetAniRemoveSkis();
+  void SetAniAddRocket();
+  void SetAniAddCable();
+  void SetAniAddJumper();
+  void SetAniRemoveJumperRocketCable();
+  void SetAniAfterFall();
+  // Plays the looping run clip of the current running style (the normal run when it has none).
+  void PlayRunStyle();
+  const std::string& RunClipOf(TypeAniRun style) const;
 
   // --- rigid body ---
   void AddForceHero(float value);

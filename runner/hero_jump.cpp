@@ -10,6 +10,7 @@
 #include "platform/scene/world.h"
 #include "runner/camera_controller.h"
 #include "runner/hero_controller.h"
+#include "runner/panel_show_use_item.h"
 
 namespace game {
 
@@ -17,19 +18,7 @@ namespace {
 bool FlyingMode() { return Modules.useJumper || Modules.useRocket || Modules.useCable; }
 
 // A countdown panel of a flight (jetpack or hoverbike) holds the runner at the apex while it lasts.
-bool HoverPanelShown() {
-  tv::SceneObject* contain = Modules.containMesItems.get();
-  if (!contain) return false;
-  for (tv::SceneObject* panel : contain->children()) {
-    for (const auto& c : panel->components()) {
-      tv::FieldRef f;
-      if (!ReadFieldNamed(*c, "typeItem", &f) || f.kind != tv::FieldKind::Enum) continue;
-      const auto kind = static_cast<TypeItems>(f.GetEnum());
-      if (kind == TypeItems::jetpack || kind == TypeItems::hoverbike) return true;
-    }
-  }
-  return false;
-}
+bool HoverPanelShown() { return FindPanel(TypeItems::jetpack) || FindPanel(TypeItems::hoverbike); }
 }  // namespace
 
 void HeroController::MoveUp(bool checkMoreMove) {
@@ -177,10 +166,10 @@ void HeroController::SetFallJumpHero(float dt) {
   oldPointBefore = {moveLeftRight * static_cast<float>(numberLaneOld), position().y, 0};
   AddForceHero(7);
   if (Modules.useJumper || Modules.useRocket || Modules.useCable) {
-    // The flight's item is taken away with the power-ups; here the flags end and the camera settles.
-    if (Modules.useJumper) Modules.useJumper = false;
-    else if (Modules.useRocket) Modules.useRocket = false;
-    else Modules.useCable = false;
+    // The fall after the apex ends the flight: its item, its speed and its running style go.
+    if (Modules.useJumper) RemoveJumperItem(true);
+    else if (Modules.useRocket) RemoveRocketItem(true);
+    else RemoveCableItem(true);
     ResetCameraFollow();
   }
 }

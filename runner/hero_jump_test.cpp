@@ -2,17 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "runner/hero_test_fixture.h"
+#include "runner/panel_show_use_item.h"
 
 namespace game::test {
 namespace {
-
-// A countdown panel as the power-ups show it: only its item kind matters to the runner.
-class TestItemPanel : public tv::Component {
-  TV_COMPONENT(TestItemPanel)
- public:
-  TypeItems typeItem = TypeItems::jetpack;
-  FIELDS(typeItem)
-};
 
 using HeroJump = HeroRun;
 
@@ -88,7 +81,9 @@ TEST_F(HeroJump, AJetpackFlightHoversUntilItsPanelIsGone) {
   tv::SceneObject* contain = world->CreateObject("containMesItems");
   Modules.containMesItems = contain;
   tv::SceneObject* panel = world->CreateObject("PanelJetpack", contain);
-  panel->Add<TestItemPanel>();
+  auto* countdown = panel->Add<PanelShowUseItem>();
+  countdown->codeItemNow = TypeItems::jetpack;
+  countdown->totalTime = 1 << 20;  // lasts until the test takes it away
   Modules.useRocket = true;
   hero->MoveUp(true);  // a swipe up is refused during a flight
   EXPECT_FALSE(hero->mesStartJump);

@@ -4,6 +4,8 @@
 #include "runner/camera_controller.h"
 #include "runner/enemy_controller.h"
 #include "runner/hero_controller.h"
+#include "runner/item_models.h"
+#include "runner/panel_show_use_item.h"
 #include "runner/run_physics.h"
 #include "runner/runner_hooks.h"
 #include "world/terrain_hooks.h"
@@ -43,6 +45,10 @@ void RegisterRunnerComponents() {
   tv::RegisterComponent<EnemyController>();
   tv::RegisterComponent<CameraController>();
   tv::RegisterComponent<RunPhysics>();
+  tv::RegisterComponent<PanelShowUseItem>();
+  tv::RegisterComponent<ItemAddHero>();
+  tv::RegisterComponent<CheckUseSkis>();
+  tv::RegisterComponent<PlaySparksSkis>();
 }
 
 }  // namespace game

@@ -12,6 +12,10 @@ struct RunnerHookSlots {
   void (*gameOver)() = nullptr;
   // Whether a flying item may be bought now (false under a roof). Null: only the game state's flag.
   void (*setAllowHoverbike)(bool allow) = nullptr;
+  // The floating "+n" over the multiplier when it grows. Null: no effect, the text still changes.
+  void (*showAddPoint)(int pointAdd) = nullptr;
+  // The guide is over: the main screen offers the mission and challenge. Null: nothing.
+  void (*showMissionsChallenge)() = nullptr;
 };
 
 RunnerHookSlots& RunnerHooks();

@@ -1,0 +1,84 @@
+#include "runner/item_models.h"
+
+#include <algorithm>
+
+#include "core/modules.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+
+namespace game {
+
+tv::SceneObject* GetChildGameObject(tv::SceneObject* obj, const std::string& name) {
+  if (!obj) return nullptr;
+  for (tv::SceneObject* c : obj->children()) {
+    if (c->name == name) return c;
+    if (tv::SceneObject* found = GetChildGameObject(c, name)) return found;
+  }
+  return nullptr;
+}
+
+tv::SceneObject* SetModelUseItem(tv::SceneObject* tran, const std::string& codeBody, tv::SceneObject* itemAdd,
+                                 const std::string& nameItem, bool autoScale) {
+  if (!tran || !itemAdd) return nullptr;
+  auto* mounts = itemAdd->Get<ItemAddHero>();
+  if (!mounts) return nullptr;
+  const auto it = std::find_if(mounts->setupItem.begin(), mounts->setupItem.end(),
+                               [&](const SetupItemBody& s) { return s.codeBody == codeBody; });
+  if (it == mounts->setupItem.end()) return nullptr;
+  tv::SceneObject* bone = GetChildGameObject(tran, it->nameBoneAdd);
+  if (!bone) return nullptr;
+  tv::SceneObject* copy = tran->world().Instantiate(itemAdd, bone);
+  copy->name = nameItem;
+  copy->SetActive(true);
+  copy->transform().SetLocalPosition(it->localPoint);
+  copy->transform().SetLocalEulerAngles(it->localAngle);
+  if (autoScale) copy->transform().SetLocalScale(tv::Scale(copy->transform().localScale(), it->localScale));
+  return copy;
+}
+
+void RemoveModelUseItem(tv::SceneObject* tran, const std::string& nameItem) {
+  if (tv::SceneObject* o = GetChildGameObject(tran, nameItem)) o->world().Destroy(o);
+}
+
+tv::SceneObject* HideModelUseItem(tv::SceneObject* tran, const std::string& nameItem) {
+  tv::SceneObject* o = GetChildGameObject(tran, nameItem);
+  if (o) o->SetActive(false);
+  return o;
+}
+
+void SetAllRenderer(tv::SceneObject* tran, const std::vector<std::string>& nameStop, bool status) {
+  if (!tran) return;
+  if (auto* r = tran->Get<tv::MeshRenderer>()) r->SetEnabled(status);
+  for (tv::SceneObject* c : tran->children())
+    if (std::find(nameStop.begin(), nameStop.end(), c->name) == nameStop.end()) SetAllRenderer(c, nameStop, status);
+}
+
+void SetLayer(tv::SceneObject* parent, const std::string& layerName, bool includeChildren) {
+  if (!parent) return;
+  parent->SetLayer(layerName);
+  if (includeChildren)
+    for (tv::SceneObject* c : parent->children()) SetLayer(c, layerName, true);
+}
+
+void CheckUseSkis::OnFixedStep() {
+  tv::SceneObject* bone = boneControllSkis.get();
+  const bool show = (!bone || bone->children().empty()) && Modules.totalSkis > 0;
+  if (static_cast<int>(show) == shown_) return;
+  shown_ = show ? 1 : 0;
+  if (tv::SceneObject* mesh = meshShowSkis.get()) mesh->SetActive(show);
+}
+
+void PlaySparksSkis::PlayParticle(bool leftSide) {
+  tv::SceneObject* o = (leftSide ? parLeft : parRight).get();
+  if (!o) return;
+  std::vector<tv::ParticleSystem*> systems;
+  o->GetAllInChildren(systems, true);
+  for (tv::ParticleSystem* p : systems) {
+    p->Clear();
+    p->Burst();
+  }
+}
+
+}  // namespace game
