@@ -10,12 +10,26 @@
 #include "mainscreen/pause_dialog.h"
 #include "mainscreen/run_record.h"
 #include "mainscreen/screen_holder.h"
+#include "core/modules.h"
+#include "runner/power_up_hooks.h"
 #include "runner/runner_hooks.h"
 #include "world/terrain_hooks.h"
 
 namespace game {
 
+namespace {
+// A bought item goes to the power-ups like a pickup, marked as bought.
+void UseBoughtItem(TypeItems item, float pointX, bool useBuy) {
+  if (PowerUpHooks().runFunctionItem) PowerUpHooks().runFunctionItem(item, pointX, useBuy);
+}
+
+// The multiplier's "+n" floats up over the run.
+void ShowAddPointOverRun(int pointAdd) { ShowPanelEffectAddPoint(pointAdd, {}, Modules.containEffectAddPoint, 0.3f); }
+}  // namespace
+
 void RegisterMainScreenComponents() {
+  RunHooks().runFunctionItem = &UseBoughtItem;
+  RunnerHooks().showAddPoint = &ShowAddPointOverRun;
   RunnerHooks().gameOver = &HandleGameOver;
   RunnerHooks().setAllowHoverbike = &SetAllowHoverbike;
   tv::RegisterComponent<PageMainGame>();

@@ -11,7 +11,7 @@
 // lane change or bump-back is pending is remembered in `addMoreMove` and replayed when the runner is
 // free (AutoControlLast). Power-up modes are flags of the game state; they pick the jump's height,
 // speed and hang time. Menu copies (`onlyShowMenu` > 0) have no rigid body and run none of this.
-// Clip choice (hero_anim.cpp) covers the normal running style; the power-ups' styles come with them.
+// Clip choice (hero_anim.cpp) plays the run clip of the running style the power-ups set (hero_item_styles.cpp).
 //
 // Contacts (hero_collision.cpp) are classified from the last contact point in the collider's own
 // units: below the body is bottom (a landing, unless the obstacle's top is more than 1.5 higher),
@@ -20,7 +20,9 @@
 // A crash ends in `over` and, 1 to 3 s later, the continue offer (ShowBoxSaveMe).
 // Pickups met by the trigger are dispatched by kind in HandlePickupTouch (hero_pickups.cpp).
 //
-// Does not: start power-ups (PowerUpHooks), or move the pursuer and the camera beyond resetting the
+// Power-ups (hero_items.cpp) are applied by RunFunctionItem and end with their countdown panels.
+//
+// Does not: move the pursuer and the camera beyond resetting the
 // camera's follow time and telling them whom to follow.
 
 #include <string>

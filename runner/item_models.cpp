@@ -19,14 +19,38 @@ tv::SceneObject* GetChildGameObject(tv::SceneObject* obj, const std::string& nam
   return nullptr;
 }
 
+void ItemAddHero::SetupItem(const SetupItemBody& m) {
+  size_t i = 0;
+  while (i < codeBody.size() && codeBody[i] != m.codeBody) ++i;
+  const size_t n = std::max(i + 1, codeBody.size());
+  codeBody.resize(n), nameBoneAdd.resize(n), localPoint.resize(n), localAngle.resize(n);
+  localScale.resize(n, tv::Vec3::One());
+  codeBody[i] = m.codeBody;
+  nameBoneAdd[i] = m.nameBoneAdd;
+  localPoint[i] = m.localPoint;
+  localAngle[i] = m.localAngle;
+  localScale[i] = m.localScale;
+}
+
+bool ItemAddHero::Find(const std::string& body, SetupItemBody* out) const {
+  for (size_t i = 0; i < codeBody.size(); ++i) {
+    if (codeBody[i] != body) continue;
+    auto at = [](const std::vector<tv::Vec3>& v, size_t k, tv::Vec3 d) { return k < v.size() ? v[k] : d; };
+    *out = {codeBody[i], i < nameBoneAdd.size() ? nameBoneAdd[i] : std::string(), at(localPoint, i, {}),
+            at(localAngle, i, {}), at(localScale, i, tv::Vec3::One())};
+    return true;
+  }
+  return false;
+}
+
 tv::SceneObject* SetModelUseItem(tv::SceneObject* tran, const std::string& codeBody, tv::SceneObject* itemAdd,
                                  const std::string& nameItem, bool autoScale) {
   if (!tran || !itemAdd) return nullptr;
   auto* mounts = itemAdd->Get<ItemAddHero>();
   if (!mounts) return nullptr;
-  const auto it = std::find_if(mounts->setupItem.begin(), mounts->setupItem.end(),
-                               [&](const SetupItemBody& s) { return s.codeBody == codeBody; });
-  if (it == mounts->setupItem.end()) return nullptr;
+  SetupItemBody mount;
+  if (!mounts->Find(codeBody, &mount)) return nullptr;
+  const SetupItemBody* it = &mount;
   tv::SceneObject* bone = GetChildGameObject(tran, it->nameBoneAdd);
   if (!bone) return nullptr;
   tv::SceneObject* copy = tran->world().Instantiate(itemAdd, bone);

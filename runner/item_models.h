@@ -5,8 +5,8 @@
 //   tv::SceneObject* board = game::SetModelUseItem(runner, hero->codeBody, hero->mySkis.get(), "Skis", true);
 //   game::RemoveModelUseItem(runner, "Skis");
 //
-// Where a template sits on each body is a list of SetupItemBody records on its ItemAddHero, filled
-// from the power-up table (content/items/power_ups.txt). A template without a record for the body, or
+// Where a template sits on each body is a SetupItemBody record per body on its ItemAddHero, filled
+// from the power-up table (content/items/power_ups.txt, see power_up_table.h). A template without a record for the body, or
 // a body without the named bone, gets no model (the power-up still works).
 // CheckUseSkis shows a carried board on the runner's back while boards are owned and none is ridden;
 // PlaySparksSkis throws sparks from a board's edge when it rides up a wall.
@@ -29,10 +29,19 @@ struct SetupItemBody {
   tv::Vec3 localScale{1, 1, 1};
 };
 
+// The mount points of one item template, one entry per runner body. Kept as parallel lists so that
+// copies of the template carry them; the power-up table fills them.
 class ItemAddHero : public tv::Component {
   TV_COMPONENT(ItemAddHero)
  public:
-  std::vector<SetupItemBody> setupItem;  // filled by the power-up table, not by scene files
+  std::vector<std::string> codeBody, nameBoneAdd;
+  std::vector<tv::Vec3> localPoint, localAngle, localScale;
+  FIELDS(codeBody, nameBoneAdd, localPoint, localAngle, localScale)
+
+  // Adds a mount, or replaces the one for the same body.
+  void SetupItem(const SetupItemBody& mount);
+  // The mount for a body; false when there is none.
+  bool Find(const std::string& body, SetupItemBody* out) const;
 };
 
 // A copy of `itemAdd` mounted on the runner `tran` under the name `nameItem`, or null.

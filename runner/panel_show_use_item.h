@@ -25,7 +25,7 @@ class Image;
 namespace game {
 
 // Where the columns and rows sit, as local positions under Modules.containMesItems.
-inline constexpr float kPanelLeftX = -232, kPanelRightX = 132, kPanelRowHeight = 60;
+inline constexpr float kPanelLeftX = -228, kPanelRightX = 118, kPanelRowHeight = 60;
 
 class PanelShowUseItem : public tv::Component {
   TV_COMPONENT(PanelShowUseItem)

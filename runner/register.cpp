@@ -6,6 +6,8 @@
 #include "runner/hero_controller.h"
 #include "runner/item_models.h"
 #include "runner/panel_show_use_item.h"
+#include "runner/power_up_hooks.h"
+#include "runner/power_up_table.h"
 #include "runner/run_physics.h"
 #include "runner/runner_hooks.h"
 #include "world/terrain_hooks.h"
@@ -20,6 +22,32 @@ float HeroGroundHeight() {
   tv::SceneObject* o = Modules.mainCharacter.get();
   auto* hero = o ? o->Get<HeroController>() : nullptr;
   return hero ? hero->GetGroundNear() : 0.f;
+}
+HeroController* MainRunner() {
+  tv::SceneObject* o = Modules.mainCharacter.get();
+  return o ? o->Get<HeroController>() : nullptr;
+}
+
+void RunFunctionItem(TypeItems type, float x, bool fromBuy) {
+  if (HeroController* hero = MainRunner()) hero->RunFunctionItem(type, x, fromBuy);
+}
+
+// Every hoverboard panel closes and, closing, ends the hoverboard.
+void RemoveHoverboardPanels() {
+  bool any = false;
+  if (tv::SceneObject* contain = Modules.containMesItems.get())
+    for (tv::SceneObject* o : contain->children())
+      if (auto* panel = o->Get<PanelShowUseItem>(); panel && panel->codeItemNow == TypeItems::hoverboard) {
+        panel->RemovePanel(true);
+        any = true;
+      }
+  if (!any) Modules.useSkis = false;  // no panel to end it: the flag goes at once
+}
+
+void PlaySparks(bool left) {
+  HeroController* hero = MainRunner();
+  tv::SceneObject* board = hero ? hero->skisNow.get() : nullptr;
+  if (auto* sparks = board ? board->Get<PlaySparksSkis>() : nullptr) sparks->PlayParticle(left);
 }
 }  // namespace
 
@@ -41,6 +69,9 @@ void RunnerSetAllowHoverbike(bool allow) {
 
 void RegisterRunnerComponents() {
   TerrainHooks().heroGroundHeight = &HeroGroundHeight;
+  PowerUpHooks().runFunctionItem = &RunFunctionItem;
+  PowerUpHooks().removeHoverboardPanels = &RemoveHoverboardPanels;
+  PowerUpHooks().playSparksSkis = &PlaySparks;
   tv::RegisterComponent<HeroController>();
   tv::RegisterComponent<EnemyController>();
   tv::RegisterComponent<CameraController>();
@@ -49,6 +80,7 @@ void RegisterRunnerComponents() {
   tv::RegisterComponent<ItemAddHero>();
   tv::RegisterComponent<CheckUseSkis>();
   tv::RegisterComponent<PlaySparksSkis>();
+  tv::RegisterComponent<PowerUpTable>();
 }
 
 }  // namespace game

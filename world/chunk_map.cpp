@@ -422,7 +422,16 @@ tv::SceneObject* CompileChunk(tv::World& world, std::string_view text, const std
         Place(world, proto, group, {0, 0, -kRowLength * 0.25f})->name = "Coin_" + tag + "_0";
         Place(world, proto, group, {0, 0, kRowLength * 0.25f})->name = "Coin_" + tag + "_1";
       } else {
-        Place(world, proto, displays, at)->name = std::string(proto->name) + "_" + tag;
+        tv::SceneObject* piece = Place(world, proto, displays, at);
+        piece->name = std::string(proto->name) + "_" + tag;
+        // The pieces a holder may hand over to wait, hidden, among the chunk's replacement pieces.
+        if (tv::SceneObject* alternatives = piece->FindChild("Insteads")) {
+          const std::vector<tv::SceneObject*> waiting = alternatives->children();
+          for (tv::SceneObject* alt : waiting) {
+            alt->SetParent(insteads, true);
+            alt->name += "_" + tag;
+          }
+        }
       }
     }
 

@@ -19,7 +19,8 @@
 // A cell is a ground mark and an optional holder mark. Ground: "." road, "=" raised deck, "/" ramp up
 // to the deck (rising toward the far end), "\" ramp down, "_" no ground (a gap the runner falls
 // through, drawn as a pit with edges), "+" bonus-road plate.
-// Holders (empty pieces the obstacles and pickups fill): "o" coin line, "b" low barrier, "h" high
+// Holders (pieces the obstacles and pickups fill in; a holder's child "Insteads" holds the pieces it
+// may hand over to, moved among the chunk's replacement pieces): "o" coin line, "b" low barrier, "h" high
 // barrier, "w" blocking vehicle, "v" moving vehicle, "p" power-up, "k" key, "x" special pickup.
 // Decorations: SIDE is left, right, both or center; Z is measured from the chunk's near end; "extra"
 // puts the decoration among those hidden at the lowest effects setting.
