@@ -87,6 +87,7 @@ TEST_F(AdvertScenario, TheHouseInterstitialComesAfterTheThirdRunAndClosesToTheMe
   } rows[] = {
       {"the third run's end shows nothing: the first runs are spared", Runs(3), 54.0, false},
       {"the fourth run's end shows the card over the menu", Runs(4), 69.9, true},
+      {"a tap on the card does not start a run under it", Runs(4) + "68.0 tap\n", 69.9, true},
       {"closed after its countdown: the menu again", closeAt70, 71.0, false},
   };
   for (const auto& r : rows) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/ads/house_views.h"
+#include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/canvas.h"
 
@@ -73,9 +74,10 @@ AdvertHandle HouseAdverts::NewSlot(AdKind kind, std::string_view unit) {
   return HandleOf(index);
 }
 
-AdvertHandle HouseAdverts::CreateBanner(std::string_view unitId, AdSize, AdPosition position) {
+AdvertHandle HouseAdverts::CreateBanner(std::string_view unitId, AdSize size, AdPosition position) {
   AdvertHandle h = NewSlot(AdKind::Banner, unitId);
   Find(h)->position = position;
+  Find(h)->size = size;
   return h;
 }
 
@@ -177,11 +179,14 @@ void HouseAdverts::ShowBannerView(Slot& s) {
     if (r->name == kBannerRoot) parent = r;
   SceneObject* view = house::Open(world_, "AdBanner", parent);
   if (!view) return;
-  if (s.position == AdPosition::Bottom)
-    if (auto* rect = view->Get<ui::UiRect>()) {
+  // The strip takes the size asked for, one canvas unit a device unit, at the top or the bottom.
+  if (auto* rect = view->Get<ui::UiRect>()) {
+    rect->size = {static_cast<float>(s.size.width), static_cast<float>(s.size.height)};
+    if (s.position == AdPosition::Bottom) {
       rect->anchorMin.y = rect->anchorMax.y = rect->pivot.y = 1;
       rect->offset.y = -rect->offset.y;
     }
+  }
   house::ShowOne(view->Find("Slides"), bannerSlide_);
   nextSlideAt_ = now_ + settings_.bannerSlideSeconds;
   s.view = view;
@@ -284,7 +289,16 @@ void HouseAdverts::EarlyFrame(float unscaledDt) {
   now_ += unscaledDt;
   for (size_t i = 1; i < slots_.size(); ++i)
     if (slots_[i].alive && slots_[i].load == LoadState::Loading && now_ + 1e-9 >= slots_[i].answerAt) Answer(i);
-  if (fullScreen_) StepFullScreen();
+  if (fullScreen_) {
+    // The back key belongs to the advert on screen: it closes it when it may be closed, and the game
+    // underneath never sees it.
+    Input& input = Input::Get();
+    if (input.KeyPressed(kKeyBack)) {
+      input.DropKey(kKeyBack);
+      CloseFullScreen();
+    }
+    if (fullScreen_) StepFullScreen();
+  }
   if (now_ >= nextSlideAt_ && nextSlideAt_ > 0) {
     ++bannerSlide_;
     nextSlideAt_ = now_ + settings_.bannerSlideSeconds;

@@ -16,7 +16,8 @@
 // `sparedInterstitials` loads of an install (the game asks for one before each run, so the first
 // runs of a new profile pass without one) and at most one interstitial per
 // `interstitialGapSeconds` of play. A failed fill answers FailedToLoad ("no fill"), as a real
-// network would. Everything runs on real (unscaled) time, so a paused game still closes its adverts.
+// network would. While a full-screen advert is up, presses and the back key are its own (back closes
+// it when its close button would). Everything runs on real (unscaled) time, so a paused game still closes its adverts.
 // The content is the templates AdBanner, AdInterstitial and AdReel (content/templates).
 //
 // Does not: make any network call, leave the application, or read the game's state.
@@ -91,6 +92,7 @@ class HouseAdverts final : public WorldSystem, public AdvertPackage {
     bool alive = false;
     std::string unit;
     AdPosition position = AdPosition::Top;
+    AdSize size;
     AdListener listener;
     LoadState load = LoadState::Idle;
     double answerAt = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ads/house_views.h"
+#include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/register.h"
@@ -43,6 +44,15 @@ class HouseTest : public ::testing::Test {
       world.Step(1 / 60.f);
       t += 1 / 60.0;
     }
+  }
+  // One frame with the back key pressed; true when the game would not see it.
+  bool Back() {
+    Input& in = Input::Get();
+    in.Reset();
+    in.QueueKey(t, kKeyBack);
+    in.BeginFrame(t);
+    Run(1 / 60.0);
+    return !in.KeyPressed(kKeyBack);
   }
   std::vector<AdEvent> Events() const {
     std::vector<AdEvent> out;
@@ -152,9 +162,11 @@ TEST_F(HouseTest, TheInterstitialClosesOnlyAfterItsCountdown) {
   EXPECT_FALSE(view->Find("ButtonClose")->activeSelf());
   EXPECT_TRUE(view->Find("Countdown")->activeSelf());
   EXPECT_FALSE(house->CloseFullScreen()) << "not before 5 s";
+  EXPECT_TRUE(Back()) << "the back key is the advert's even before it may close";
+  EXPECT_EQ(world.Find("HouseAdvert/AdInterstitial"), view);
   Run(4.1);
   EXPECT_TRUE(view->Find("ButtonClose")->activeSelf());
-  EXPECT_TRUE(house->CloseFullScreen());
+  EXPECT_TRUE(Back());
   Run(0.1);
   EXPECT_EQ(world.Find("HouseAdvert/AdInterstitial"), nullptr);
   EXPECT_EQ(Events(), (std::vector<AdEvent>{AdEvent::Loaded, AdEvent::Opening, AdEvent::Closed}));

@@ -43,20 +43,51 @@ void Countdown(SceneObject* view, double secondsLeft) {
   if (auto* label = c ? c->GetInChildren<AdCountdown>(true) : nullptr) label->Show(secondsLeft);
 }
 
-// The runner's lane through the reel: a dodge every second or so, the same at every showing.
-constexpr int kRunnerLanes[] = {0, -1, -1, 0, 1, 1, 0, -1, 0, 1, 0, 0, -1, 1, 0, 0};
 constexpr float kLaneWidth = 92;
 constexpr float kTrackSpeed = 520;  // canvas units a second, top to bottom
+constexpr float kRunnerY = 110;     // below the centre, clear of the footer
+constexpr int kCoinLanes[] = {1, 1, -1, 0, 0, -1, 1, 0};
+constexpr int kCrateLanes[] = {-1, 1, 0};
+constexpr float kCoinSpacing = 125, kCoinPhase = 60, kCrateSpacing = 333;
 
+// Everything on the track comes down its lane in a fixed pattern: the place of item i at a scroll.
+float ItemY(int i, float spacing, float phase, double scroll) {
+  return static_cast<float>(std::fmod(i * spacing + phase + scroll, 1000.0)) - 500.f;
+}
+double Scroll(double t) { return t * kTrackSpeed; }
+
+bool CrateNear(int lane, double scroll, float from, float to) {
+  for (int i = 0; i < 3; ++i) {
+    const float y = ItemY(i, kCrateSpacing, 0, scroll);
+    if (kCrateLanes[i] == lane && y > from && y < to) return true;
+  }
+  return false;
+}
+
+// The lane the runner heads for at time t: the next coin's, unless a crate is coming down it.
+int TargetLane(double t) {
+  const double scroll = Scroll(t);
+  auto blocked = [&](int lane) { return CrateNear(lane, scroll, kRunnerY - 280, kRunnerY + 60); };
+  float best = -1e9f;
+  int want = 0;
+  for (int i = 0; i < 8; ++i) {
+    const float y = ItemY(i, kCoinSpacing, kCoinPhase, scroll);
+    if (y < kRunnerY + 10 && y > best && !blocked(kCoinLanes[i])) {
+      best = y;
+      want = kCoinLanes[i];
+    }
+  }
+  if (!blocked(want)) return want;
+  for (int lane : {0, -1, 1})
+    if (!blocked(lane)) return lane;
+  return want;
+}
+
+// Smoothed over the next moments, so the runner slides over instead of jumping.
 float RunnerX(double t) {
-  const int n = static_cast<int>(std::size(kRunnerLanes));
-  const double beat = 1.0;
-  const int i = static_cast<int>(t / beat);
-  const float from = static_cast<float>(kRunnerLanes[std::clamp(i, 0, n - 1)]);
-  const float to = static_cast<float>(kRunnerLanes[std::clamp(i + 1, 0, n - 1)]);
-  // Holds its lane most of the beat, then slides over in the last fifth.
-  const float k = std::clamp(static_cast<float>((t - i * beat) / beat - 0.8) / 0.2f, 0.f, 1.f);
-  return (from + (to - from) * k * k * (3 - 2 * k)) * kLaneWidth;
+  float sum = 0;
+  for (int k = 0; k < 6; ++k) sum += static_cast<float>(TargetLane(t + k * 0.05));
+  return sum / 6 * kLaneWidth;
 }
 
 }  // namespace
@@ -104,36 +135,37 @@ void StepReel(SceneObject* view, double t, float length, bool rewarded) {
   // Three parts of the reel, each with its caption; the board shows in the last.
   const int part = std::min(2, static_cast<int>(run / (length / 3)));
   ShowOne(view->Find("Captions"), part);
-  const float scroll = static_cast<float>(std::fmod(run * kTrackSpeed, 1000.0));
+  const double scroll = Scroll(run);
   if (SceneObject* dashes = view->Find("Track/Dashes")) {
     int i = 0;
     for (SceneObject* d : dashes->children()) {
       const float column = (i % 2 == 0) ? -kLaneWidth / 2 : kLaneWidth / 2;
-      const float y = std::fmod(static_cast<float>(i / 2) * 125.f + scroll, 1000.f) - 500.f;
-      SetOffset(d, {column, y});
+      SetOffset(d, {column, ItemY(i / 2, 125.f, 0, scroll)});
       ++i;
     }
   }
-  // Coins and crates come down their lanes in a fixed pattern; a coin the runner meets is taken.
   const float runnerX = RunnerX(run);
-  const float runnerY = 220;
-  auto drift = [&](SceneObject* holder, float spacing, float phase, const int* lanes, int laneCount, bool takeable) {
-    if (!holder) return;
+  if (SceneObject* coins = view->Find("Track/Coins")) {
     int i = 0;
-    for (SceneObject* o : holder->children()) {
-      const float y = std::fmod(static_cast<float>(i) * spacing + phase + scroll, 1000.f) - 500.f;
-      const float x = static_cast<float>(lanes[i % laneCount]) * kLaneWidth;
-      SetOffset(o, {x, y});
-      if (takeable) o->SetActive(!(std::fabs(y - runnerY) < 40 && std::fabs(x - runnerX) < 40));
+    for (SceneObject* c : coins->children()) {
+      const float y = ItemY(i, kCoinSpacing, kCoinPhase, scroll);
+      const float x = static_cast<float>(kCoinLanes[i % 8]) * kLaneWidth;
+      SetOffset(c, {x, y});
+      // Taken once the runner meets it; none lies under a crate.
+      const bool taken = y > kRunnerY - 30 && y < 500 && std::fabs(x - RunnerX(run - (y - kRunnerY) / kTrackSpeed)) < 40;
+      c->SetActive(!taken && !CrateNear(kCoinLanes[i % 8], scroll, y - 70, y + 70));
       ++i;
     }
-  };
-  static constexpr int kCoinLanes[] = {1, 1, -1, 0, 0, -1, 1, 0};
-  static constexpr int kCrateLanes[] = {-1, 1, 0};
-  drift(view->Find("Track/Coins"), 125.f, 60.f, kCoinLanes, 8, true);
-  drift(view->Find("Track/Crates"), 333.f, 0.f, kCrateLanes, 3, false);
+  }
+  if (SceneObject* crates = view->Find("Track/Crates")) {
+    int i = 0;
+    for (SceneObject* c : crates->children()) {
+      SetOffset(c, {static_cast<float>(kCrateLanes[i % 3]) * kLaneWidth, ItemY(i, kCrateSpacing, 0, scroll)});
+      ++i;
+    }
+  }
   if (SceneObject* runner = view->Find("Track/Runner")) {
-    SetOffset(runner, {runnerX, runnerY});
+    SetOffset(runner, {runnerX, kRunnerY});
     if (SceneObject* board = runner->FindChild("Board")) board->SetActive(part == 2);
   }
 }
