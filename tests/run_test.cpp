@@ -196,4 +196,68 @@ TEST_F(RunScenario, RunningIntoAGapEndsTheRunByFallingAndAJumpClearsIt) {
   }
 }
 
+TEST_F(RunScenario, TheGuideGoesOnThroughTheHoverboardAndTheHeadStartFromInputAlone) {
+  // A new profile owns five boards and three head starts: the board's step, then the head start's.
+  // The hoverbike takes off in the right lane; its coins start in the middle, so the player steers there.
+  WriteScript(std::string(kGuideScript) + "17.5 doubletap\n19.0 click MainGame/containMainGame/HUD/containButtonBuy/ItemBuyButton\n" +
+              "21.0 swipe left\n");
+  struct Row {
+    double at;
+    int stepGuide;
+    const char* gameGuide;
+    bool useSkis, useCable;
+    int totalSkis, totalHeadStart;
+    const char* why;
+  } rows[] = {
+      {18.5, 5, "YES", true, false, 4, 3, "the double tap rides a board, one fewer, and the guide asks for the head start"},
+      {20.5, 6, "NO", true, true, 4, 2, "the head start lifts the runner on a hoverbike and the guide is over"},
+  };
+  for (const Row& r : rows) {
+    json dump = RunTo(r.at);
+    ASSERT_FALSE(dump.is_discarded()) << r.why;
+    const json& m = dump["modules"];
+    EXPECT_EQ(m["statusGame"], "play") << r.why;
+    EXPECT_EQ(m["stepGuide"], r.stepGuide) << r.why;
+    EXPECT_EQ(m["gameGuide"], r.gameGuide) << r.why;
+    EXPECT_EQ(m["useSkis"], r.useSkis) << r.why;
+    EXPECT_EQ(m["useCable"], r.useCable) << r.why;
+    EXPECT_EQ(m["totalSkis"], r.totalSkis) << r.why;
+    EXPECT_EQ(m["totalHeadStart"], r.totalHeadStart) << r.why;
+  }
+  json dump = RunTo(25);
+  ASSERT_FALSE(dump.is_discarded());
+  EXPECT_GT(dump["modules"]["coinPlayer"].get<int>(), 5) << "the hoverbike flies along a lane of coins";
+  EXPECT_EQ(dump["store"]["SaveGameGuide"], "NO") << "the guide is not shown again";
+}
+
+TEST_F(RunScenario, CoinsAlongTheLaneCountUpWithARisingChime) {
+  SeedProfileAfterGuide();
+  WriteScript("8.0 tap\n20.0 doubletap\n");
+  int coinsBefore = -1;
+  bool rose = false;
+  for (double at : {13.0, 14.0, 15.0, 16.0, 19.0}) {
+    json dump = RunTo(at);
+    ASSERT_FALSE(dump.is_discarded()) << at;
+    const json& m = dump["modules"];
+    ASSERT_EQ(m["statusGame"], "play") << at;
+    const int coins = m["coinPlayer"];
+    EXPECT_GE(coins, coinsBefore) << at;
+    coinsBefore = coins;
+    // The chime's pitch walks up a series from the lowest step, 0.04 a coin, to its top.
+    const double pitch = m["pitchCoin"];
+    const double steps = (pitch - m["minPitchCoin"].get<double>()) / m["numChangePith"].get<double>();
+    if (pitch < m["maxPitchCoin"].get<double>() - 1e-4) {
+      EXPECT_NEAR(steps, std::round(steps), 1e-3) << "pitch " << pitch << " at " << at;
+    }
+    rose |= pitch > m["minPitchCoin"].get<double>() + 1e-4 && coins > 1;
+  }
+  EXPECT_GT(coinsBefore, 3) << "the middle lane's coins are taken by running through them";
+  EXPECT_TRUE(rose) << "a line of coins raises the chime";
+  json dump = RunTo(21);
+  ASSERT_FALSE(dump.is_discarded());
+  EXPECT_EQ(dump["modules"]["useSkis"], true) << "a double tap after the guide rides a board";
+  EXPECT_EQ(dump["modules"]["totalSkis"], 4);
+  EXPECT_EQ(dump["store"]["SaveSkis"], "4");
+}
+
 }  // namespace
