@@ -143,23 +143,29 @@ TEST(Connections, IdleConnectionsFromOneAddressLeaveRoomForOthers) {
   }
   std::sort(seconds.begin(), seconds.end());
   EXPECT_LT(seconds[2], 0.1) << count << " idle connections held from 127.0.0.2";
-  // All but the address's share are closed by the server, promptly.
+  // All but the address's share are closed by the server. Connections the backlog had no room for
+  // are still connecting (their handshake is retried): wait until none is.
   const auto start = Clock::now();
-  int closed = 0;
-  std::vector<bool> done(idle.size());
-  while (closed < count - 256 && SecondsSince(start) < 4) {
+  std::vector<bool> closed(idle.size());
+  int held = 0, connecting = 0;
+  do {
+    held = connecting = 0;
     for (size_t i = 0; i < idle.size(); ++i) {
-      if (done[i]) continue;
+      if (closed[i]) continue;
       char byte;
       const ssize_t n = ::recv(idle[i], &byte, 1, MSG_DONTWAIT);
       if (n == 0 || (n < 0 && errno != EAGAIN && errno != ENOTCONN)) {
-        done[i] = true;
-        ++closed;
+        closed[i] = true;
+        continue;
       }
+      sockaddr_storage peer{};
+      socklen_t length = sizeof peer;
+      ++(getpeername(idle[i], reinterpret_cast<sockaddr*>(&peer), &length) == 0 ? held : connecting);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  EXPECT_GE(closed, count - 256) << "connections past the address's share are refused";
+  } while ((connecting > 0 || held > 256) && SecondsSince(start) < 20);
+  EXPECT_EQ(connecting, 0);
+  EXPECT_LE(held, 256) << "connections past the address's share are refused";
   CloseAll(idle);
 }
 

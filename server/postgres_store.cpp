@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,23 +81,72 @@ class PostgresReader final : public BoardReader {
     const char* params[2] = {limitText.c_str(), countryText.c_str()};
     const char* name = board == Board::world ? "world" : board == Board::country ? "country" : "wins";
     PGresult* result = PQexecPrepared(db_, name, board == Board::country ? 2 : 1, params, nullptr, nullptr, 0);
-    rows.clear();
-    const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
-    if (ok) {
-      const int count = PQntuples(result);
-      rows.reserve(static_cast<size_t>(count));
-      for (int i = 0; i < count; ++i) {
-        rows.push_back({PQgetvalue(result, i, 0), PQgetvalue(result, i, 1), std::stoll(PQgetvalue(result, i, 2)),
-                        PQgetvalue(result, i, 3)});
-      }
-    } else {
-      Fail(error, PQerrorMessage(db_));
-    }
+    const bool ok = TakeRows(result, rows);
+    if (!ok) Fail(error, PQerrorMessage(db_));
     PQclear(result);
     return ok;
   }
 
+  // All in one pipeline: sent together, answered together, so a batch costs about one round trip.
+  void ReadAll(std::span<BoardRead> reads) override {
+    if (reads.size() == 1) return BoardReader::ReadAll(reads);
+    if (!Connected(reads)) return;
+    if (PQenterPipelineMode(db_) != 1) return BoardReader::ReadAll(reads);
+    std::vector<std::string> limits(reads.size());
+    size_t sent = 0;
+    for (; sent < reads.size(); ++sent) {
+      auto& read = reads[sent];
+      limits[sent] = std::to_string(read.limit);
+      const char* params[2] = {limits[sent].c_str(), read.country.c_str()};
+      const char* name = read.board == Board::world ? "world" : read.board == Board::country ? "country" : "wins";
+      if (PQsendQueryPrepared(db_, name, read.board == Board::country ? 2 : 1, params, nullptr, nullptr, 0) != 1) break;
+    }
+    const bool synced = PQpipelineSync(db_) == 1;
+    for (size_t i = 0; i < reads.size(); ++i) {
+      auto& read = reads[i];
+      if (i >= sent || !synced) {
+        Fail(read.error, PQerrorMessage(db_));
+        continue;
+      }
+      PGresult* result = PQgetResult(db_);
+      read.ok = TakeRows(result, read.rows);
+      if (!read.ok) Fail(read.error, result ? PQresultErrorMessage(result) : PQerrorMessage(db_));
+      PQclear(result);
+      // Each query's results end with a null.
+      while (PGresult* more = PQgetResult(db_)) PQclear(more);
+    }
+    if (synced) {
+      // The sync's own result ends the pipeline.
+      while (PGresult* last = PQgetResult(db_)) {
+        const bool sync = PQresultStatus(last) == PGRES_PIPELINE_SYNC;
+        PQclear(last);
+        if (sync) break;
+      }
+    }
+    PQexitPipelineMode(db_);
+  }
+
  private:
+  bool Connected(std::span<BoardRead> reads) {
+    if (PQstatus(db_) == CONNECTION_OK) return true;
+    std::string error;
+    PQreset(db_);
+    if (PQstatus(db_) == CONNECTION_OK && Prepare(error)) return true;
+    if (error.empty()) Fail(error, PQerrorMessage(db_));
+    for (auto& read : reads) read.error = error;
+    return false;
+  }
+  static bool TakeRows(PGresult* result, std::vector<StoredRow>& rows) {
+    rows.clear();
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) return false;
+    const int count = PQntuples(result);
+    rows.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      rows.push_back({PQgetvalue(result, i, 0), PQgetvalue(result, i, 1), std::stoll(PQgetvalue(result, i, 2)),
+                      PQgetvalue(result, i, 3)});
+    }
+    return true;
+  }
   bool Prepare(std::string& error) {
     struct Named {
       const char* name;

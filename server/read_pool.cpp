@@ -25,11 +25,13 @@ ReadPool::~ReadPool() {
   if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
-void ReadPool::Submit(Job job) {
+void ReadPool::Flush() {
+  if (queued_.empty()) return;
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
+    for (auto& job : queued_) jobs_.push_back(std::move(job));
   }
+  queued_.clear();
   work_.notify_one();
 }
 
@@ -44,19 +46,43 @@ void ReadPool::TakeDone(std::vector<Done>& done, bool wait) {
   done_.clear();
 }
 
+// Takes what has queued up (a few hundred at most) and reads it in one go: under load the reads of one
+// round trip to the database grow with the queue instead of the queue with the wait. Identical reads
+// taken together are read once: the query starts after every one of them arrived, so each still sees
+// the board as it was when it asked, or later.
 void ReadPool::Work(BoardReader& reader) {
+  constexpr size_t kMostAtOnce = 256;
+  std::vector<BoardRead> reads;
+  std::vector<Done> finished;
   std::unique_lock lock(mutex_);
   while (true) {
     work_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
     if (stopping_) return;
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
+    reads.clear();
+    finished.clear();
+    for (size_t taken = 0; !jobs_.empty() && taken < kMostAtOnce; ++taken) {
+      Job& job = jobs_.front();
+      size_t at = 0;
+      while (at < reads.size() && !(reads[at].board == job.board && reads[at].limit == job.limit &&
+                                    reads[at].country == job.country)) {
+        ++at;
+      }
+      if (at == reads.size()) {
+        reads.push_back({job.board, std::move(job.country), job.limit});
+        finished.emplace_back();
+      }
+      finished[at].tickets.push_back(job.ticket);
+      jobs_.pop_front();
+    }
     lock.unlock();
-    Done done;
-    done.ticket = job.ticket;
-    done.ok = reader.Read(job.board, job.country, job.limit, done.rows, done.error);
+    reader.ReadAll(reads);
+    for (size_t i = 0; i < reads.size(); ++i) {
+      finished[i].ok = reads[i].ok;
+      finished[i].rows = std::move(reads[i].rows);
+      finished[i].error = std::move(reads[i].error);
+    }
     lock.lock();
-    done_.push_back(std::move(done));
+    for (auto& one : finished) done_.push_back(std::move(one));
     finished_.notify_all();
     const uint64_t one = 1;
     if (::write(wakeFd_, &one, sizeof one) < 0) {

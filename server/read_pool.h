@@ -6,6 +6,9 @@
 //   ReadPool pool(store.OpenReaders(8, error));
 //   server.Watch(pool.WakeFd(), [&] { pool.TakeDone(done); /* answer each */ });
 //   pool.Submit({ticket, Board::world, "", 30});
+//   pool.Flush();  // at the end of the loop turn
+//
+// Identical reads waiting together are read once, and their Done lists every ticket.
 //
 // Does not: retry a failed read (its Done says why), order answers (each names its ticket), or run
 // anything left queued once it is being destroyed.
@@ -32,8 +35,9 @@ class ReadPool {
     std::string country;
     int limit = 0;
   };
+  // One read, for every job that asked for it.
   struct Done {
-    uint64_t ticket = 0;
+    std::vector<uint64_t> tickets;
     bool ok = false;
     std::vector<StoredRow> rows;
     std::string error;
@@ -46,7 +50,10 @@ class ReadPool {
   ReadPool& operator=(const ReadPool&) = delete;
 
   int WakeFd() const { return wakeFd_; }
-  void Submit(Job job);
+  // Queued on the caller's side; Flush hands everything queued to the readers at once (at the end of a
+  // loop turn), so one reader takes a turn's reads together.
+  void Submit(Job job) { queued_.push_back(std::move(job)); }
+  void Flush();
   // Moves every finished read into `done` (appending); with `wait`, first waits until there is one.
   void TakeDone(std::vector<Done>& done, bool wait = false);
 
@@ -54,6 +61,7 @@ class ReadPool {
   void Work(BoardReader& reader);
 
   std::vector<std::unique_ptr<BoardReader>> readers_;
+  std::vector<Job> queued_;  // the caller's, not yet handed over
   std::mutex mutex_;
   std::condition_variable work_;
   std::condition_variable finished_;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -11,6 +13,7 @@
 #include "server/board_cache.h"
 #include "server/offers.h"
 #include "server/rate_limit.h"
+#include "server/read_pool.h"
 #include "server/store.h"
 #include "server/test_support.h"
 
@@ -145,6 +148,45 @@ TEST(BoardCache, ACommitDropsOnlyTheBoardsItMayHaveChanged) {
   EXPECT_NE(cache.Find(BoardKey(world), 100.9), nullptr);
   EXPECT_EQ(cache.Find(BoardKey(world), 101.0), nullptr) << "a board is reused for a second at most";
   EXPECT_NE(BoardKey(germany), BoardKey({Board::country, "FR", 3}));
+}
+
+// Reads handed over together are read together, identical ones once, and every ticket is answered.
+TEST(ReadPool, ReadsATurnsReadsTogetherAndIdenticalOnesOnce) {
+  struct Counting final : BoardReader {
+    std::atomic<int> calls{0}, reads{0};
+    bool Read(Board, std::string_view, int limit, std::vector<StoredRow>& rows, std::string&) override {
+      rows.assign(static_cast<size_t>(limit), StoredRow{"n", "Null", limit, "id"});
+      return true;
+    }
+    void ReadAll(std::span<BoardRead> batch) override {
+      ++calls;
+      reads += static_cast<int>(batch.size());
+      BoardReader::ReadAll(batch);
+    }
+  };
+  auto reader = std::make_unique<Counting>();
+  Counting& counting = *reader;
+  std::vector<std::unique_ptr<BoardReader>> readers;
+  readers.push_back(std::move(reader));
+  ReadPool pool(std::move(readers));
+  for (uint64_t ticket = 1; ticket <= 5; ++ticket) pool.Submit({ticket, Board::world, "", 30});
+  pool.Submit({6, Board::country, "DE", 30});
+  pool.Submit({7, Board::world, "", 10});
+  pool.Flush();
+  std::vector<ReadPool::Done> done;
+  std::vector<uint64_t> answered;
+  while (answered.size() < 7) {
+    pool.TakeDone(done, true);
+    for (const auto& one : done) {
+      ASSERT_TRUE(one.ok);
+      for (uint64_t ticket : one.tickets) answered.push_back(ticket);
+    }
+    done.clear();
+  }
+  std::sort(answered.begin(), answered.end());
+  EXPECT_EQ(answered, (std::vector<uint64_t>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(counting.calls, 1) << "one round trip for the turn";
+  EXPECT_EQ(counting.reads, 3) << "the five identical reads are read once";
 }
 
 TEST(Offers, RotateOnePerUtcDay) {

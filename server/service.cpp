@@ -249,29 +249,36 @@ void Service::AnswerReads(bool wait) {
   readPool_->TakeDone(readsDone_, wait);
   const double now = Now();
   for (auto& done : readsDone_) {
-    const auto found = pendingReads_.find(done.ticket);
-    if (found == pendingReads_.end()) continue;
-    PendingRead read = std::move(found->second);
-    pendingReads_.erase(found);
-    if (const auto same = pendingByKey_.find(read.key); same != pendingByKey_.end() && same->second == done.ticket) {
-      pendingByKey_.erase(same);
-    }
     std::string body(p::kAnswerNull);
     if (done.ok) {
       body = BoardBody(done.rows);
-      // Rows read before a commit that was answered meanwhile may lack a post told "Done": not kept.
-      if (read.epoch == commitEpoch_) boardCache_.Put(read.key, read.query, std::move(done.rows), body, now);
     } else {
       std::fprintf(stderr, "tollvane-server: board read failed: %s\n", done.error.c_str());
     }
     const HttpResponse response = Text(200, std::move(body));
-    if (server_) {
-      for (const auto& id : read.waiters) server_->Respond(id, response);
+    bool cached = false;
+    for (const uint64_t ticket : done.tickets) {
+      const auto found = pendingReads_.find(ticket);
+      if (found == pendingReads_.end()) continue;
+      PendingRead& read = found->second;
+      if (const auto same = pendingByKey_.find(read.key); same != pendingByKey_.end() && same->second == ticket) {
+        pendingByKey_.erase(same);
+      }
+      // Rows read before a commit that was answered meanwhile may lack a post told "Done": not kept.
+      if (done.ok && !cached && read.epoch == commitEpoch_) {
+        boardCache_.Put(read.key, read.query, done.rows, response.body, now);
+        cached = true;
+      }
+      if (server_) {
+        for (const auto& id : read.waiters) server_->Respond(id, response);
+      }
+      pendingReads_.erase(found);
     }
   }
 }
 
 void Service::EndTurn() {
+  if (readPool_) readPool_->Flush();
   if (queue_.empty()) return;
   {
     std::lock_guard lock(mutex_);
@@ -363,6 +370,7 @@ void Service::Finish() {
       idle_.wait(lock, [&] { return handed_.empty() && !writing_; });
     }
     AnswerStored();
+    if (readPool_) readPool_->Flush();
     while (readPool_ && !pendingReads_.empty()) AnswerReads(true);
     if (queue_.empty()) return;
   }

@@ -57,7 +57,7 @@ struct ServiceSettings {
   double boardCacheSeconds = 1.0;
   // Threads (each with its own database connection) that read boards off the loop, for a store across
   // the network; a local file's reads stay on the loop.
-  int boardReaders = 8;
+  int boardReaders = 4;
   std::function<int64_t()> clock;  // unix seconds; the system clock when empty
 };
 

@@ -35,6 +35,16 @@ struct StoredRow {
   std::string idUser;
 };
 
+struct BoardRead {
+  Board board = Board::world;
+  std::string country;  // the country board's
+  int limit = 0;
+  // Filled in by the read.
+  bool ok = false;
+  std::vector<StoredRow> rows;
+  std::string error;
+};
+
 // Reads boards over a connection of its own; one thread at a time.
 class BoardReader {
  public:
@@ -42,6 +52,10 @@ class BoardReader {
   // At most `limit` rows, best first; ties go to whoever reached the value first.
   virtual bool Read(Board board, std::string_view country, int limit, std::vector<StoredRow>& rows,
                     std::string& error) = 0;
+  // Several reads at once; a database across the network answers them in one round trip.
+  virtual void ReadAll(std::span<BoardRead> reads) {
+    for (auto& read : reads) read.ok = Read(read.board, read.country, read.limit, read.rows, read.error);
+  }
 };
 
 class Store : public BoardReader {
