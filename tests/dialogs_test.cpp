@@ -200,6 +200,24 @@ TEST_F(RunDialogs, TheBackKeyGoesToTheDialogOnTop) {
   EXPECT_TRUE(Modules.showScorePlay);  // the run ended once, through the bonus dialog
 }
 
+TEST_F(RunDialogs, TheSettingsOverAPausedRunTakeTheBackKeyFirst) {
+  Play();
+  Back();
+  Click(std::string(kDialogs) + "mesPauseGame/Panel/ButtonSetting");
+  Frames(0.5);
+  ASSERT_TRUE(Active("mesSetting"));
+  EXPECT_EQ(tv::Time::scale(), 0.f);
+  Back();
+  Frames(0.5);
+  EXPECT_FALSE(Active("mesSetting"));
+  EXPECT_TRUE(Active("mesPauseGame"));  // still paused under it
+  EXPECT_EQ(tv::Time::scale(), 0.f);
+  Back();
+  Frames(0.5);
+  EXPECT_FALSE(Active("mesPauseGame"));
+  EXPECT_TRUE(Active("mesCountTime"));
+}
+
 TEST_F(RunDialogs, EachContinueCostsTwiceTheLastAndANewRunStartsAtOneKey) {
   Modules.totalKey = 10;
   Modules.bonusFirst = 1;
