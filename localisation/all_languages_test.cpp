@@ -9,6 +9,8 @@
 #include "core/save_load_data.h"
 #include "localisation/all_languages.h"
 #include "localisation/auto_scale_ui_label.h"
+#include "localisation/lang_label.h"
+#include "platform/ads/house_views.h"
 #include "localisation/main_game_language.h"
 #include "mainscreen/page_main_game.h"
 #include "platform/scene/world.h"
@@ -193,6 +195,35 @@ TEST_F(Languages, TheMainScreenTakesANewLanguageAtOnce) {
   Modules.indexLanguage = 0;
   NotifyLanguageChanged();  // the screen is gone: nothing is called
   EXPECT_EQ(tap->Get<tv::ui::Text>()->text, "タップしてスタート");
+}
+
+TEST_F(Languages, LabelsNamedInFilesFollowTheLanguage) {
+  tv::SceneObject* o = world.CreateObject("Package");
+  auto* text = o->Add<tv::ui::Text>();
+  text->text = "LAVISH PACKAGE";
+  auto* label = o->Add<LangLabel>();
+  label->key = "shopPackage";
+  label->item = 2;
+  Modules.indexLanguage = 1;
+  label->Refresh();
+  EXPECT_EQ(text->text, "ЩЕДРЫЙ НАБОР");
+  Modules.indexLanguage = 9;
+  NotifyLanguageChanged();
+  EXPECT_EQ(text->text, "豪华礼包");
+  EXPECT_EQ(text->language, "CN");
+  label->key = "noSuchKey";  // a wrong key keeps what the file says
+  label->Refresh();
+  EXPECT_EQ(text->text, "豪华礼包");
+
+  tv::SceneObject* reel = world.CreateObject("Countdown");
+  reel->Add<tv::ui::Text>();
+  auto* countdown = reel->Add<tv::ads::AdCountdown>();
+  auto* reward = reel->Add<LangLabel>();
+  reward->key = "adsRewardIn";
+  Modules.indexLanguage = 3;
+  reward->Refresh();
+  countdown->Show(8);
+  EXPECT_EQ(reel->Get<tv::ui::Text>()->text, "Belohnung in 8 s");
 }
 
 }  // namespace

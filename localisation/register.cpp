@@ -1,6 +1,7 @@
 #include "localisation/register.h"
 
 #include "localisation/auto_scale_ui_label.h"
+#include "localisation/lang_label.h"
 #include "localisation/main_game_language.h"
 #include "localisation/menu_offers.h"
 #include "localisation/message_list_language.h"
@@ -10,6 +11,7 @@ namespace game {
 
 void RegisterLocalisationComponents() {
   tv::RegisterComponent<AutoScaleUILabel>();
+  tv::RegisterComponent<LangLabel>();
   tv::RegisterComponent<MainGameLanguage>();
   tv::RegisterComponent<MessageSetting>();
   tv::RegisterComponent<MessageListLanguage>();
