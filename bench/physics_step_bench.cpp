@@ -1,8 +1,8 @@
 // One fixed step of a track in play: 30 chunks of 15 colliders streaming toward the runner, 20 kinematic
 // cars driving along them, a capsule runner on the ground. As in a run, the world moves and the runner
 // holds its place: it runs down the middle lane, which carries coins only, so it keeps standing on the
-// ground and picking coins up. Reports the step cost, the heap allocations per steady step (global
-// operator new is counted), and what the runner touched, so a runner that has left the track shows.
+// ground and picking coins up. Reports the step cost, the heap allocations per steady step (counted
+// at the malloc level, Bullet's own included), and what the runner touched, so a runner that has left the track shows.
 #include <benchmark/benchmark.h>
 
 #include "tests/support/alloc_counter.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kChunks = 30;
+constexpr int kChunks = 30;  // the step benchmark's track
 constexpr int kCollidersPerChunk = 15;
 constexpr int kCars = 20;
 constexpr float kChunkLength = 30;
@@ -43,8 +43,10 @@ struct Track {
   Touch* touch = nullptr;
   float speed = 15;  // units per second toward the runner
 
-  Track() {
-    for (int c = 0; c < kChunks; ++c) {
+  int chunkCount;
+
+  explicit Track(int chunkCount_ = kChunks) : chunkCount(chunkCount_) {
+    for (int c = 0; c < chunkCount; ++c) {
       tv::SceneObject* chunk = world.CreateObject("Chunk");
       chunk->transform().SetLocalPosition({0, 0, c * kChunkLength});
       // Ground, two side walls, and twelve barriers and pickups over the three lanes.
@@ -68,7 +70,7 @@ struct Track {
       chunks.push_back(chunk);
     }
     for (int i = 0; i < kCars; ++i) {
-      tv::SceneObject* chunk = chunks[static_cast<size_t>(i % kChunks)];
+      tv::SceneObject* chunk = chunks[static_cast<size_t>(i % chunkCount)];
       tv::SceneObject* car = world.CreateObject("Car", chunk);
       car->SetLayer("QRX-Barrier");
       car->transform().SetLocalPosition({i % 2 == 0 ? -5.f : 5.f, 1, 5});  // the side lanes
@@ -93,7 +95,7 @@ struct Track {
     for (tv::SceneObject* chunk : chunks) {
       tv::Vec3 p = chunk->transform().localPosition();
       p.z -= dz;
-      if (p.z < -2 * kChunkLength) p.z += kChunks * kChunkLength;
+      if (p.z < -2 * kChunkLength) p.z += static_cast<float>(chunkCount) * kChunkLength;
       chunk->transform().SetLocalPosition(p);
     }
     for (tv::SceneObject* car : cars) {
@@ -107,20 +109,38 @@ struct Track {
     runner->transform().SetLocalPosition({0, r.y, 0});
     physics.FixedStep(0.02f);
   }
+
+  // The rays of one frame of the game, as its runner and blob shadows cast them.
+  int FrameRays() {
+    const uint32_t terrain = tv::LayerMask({"QRX-Terrain"});
+    const uint32_t notHero = tv::kAllLayers & ~tv::LayerMask({"QRX-Hero"});
+    const tv::Vec3 feet = runner->transform().position() - tv::Vec3{0, 1, 0};  // the capsule's foot
+    tv::RaycastHit hit;
+    int hits = 0;
+    hits += physics.Raycast(feet + tv::Vec3{0, 1, 0}, {0, -1, 0}, &hit, 1, terrain);          // ride the ground
+    hits += physics.Raycast(feet + tv::Vec3{0, 2, 0}, {0, -1, 0}, &hit, INFINITY, notHero);  // ground below
+    const tv::Vec3 casters[] = {feet, feet + tv::Vec3{0, 0, -6}, feet + tv::Vec3{2, 0, -9}};  // runner, officer, car
+    for (tv::Vec3 c : casters) hits += physics.Raycast(c + tv::Vec3{0, 0.5f, 0}, {0, -1, 0}, &hit, 12, terrain);
+    return hits;
+  }
 };
 
 void BM_TrackFixedStep(benchmark::State& state) {
   Track track;
-  for (int i = 0; i < 500; ++i) track.Step();  // warm up: pools and pair caches reach their size
-  long before = ::tv::testing::HeapAllocations();
+  for (int i = 0; i < 500; ++i) {  // warm up: pools and pair caches reach their size
+    track.Step();
+    track.FrameRays();
+  }
+  long long before = ::tv::testing::HeapAllocations();
   long coinsBefore = track.touch->coins;
-  int64_t steps = 0, touching = 0;
+  int64_t steps = 0, touching = 0, rayHits = 0;
   for (auto _ : state) {
     track.Step();
+    rayHits += track.FrameRays();
     touching += track.touch->touching;
     ++steps;
   }
-  long allocations = ::tv::testing::HeapAllocations() - before;
+  long long allocations = ::tv::testing::HeapAllocations() - before;
   auto perStep = [&](double n) { return benchmark::Counter(n / static_cast<double>(steps)); };
   state.counters["allocs_per_step"] = perStep(static_cast<double>(allocations));
   state.counters["colliders"] = track.physics.colliderCount();
@@ -129,8 +149,25 @@ void BM_TrackFixedStep(benchmark::State& state) {
   state.counters["runner_touching"] = perStep(static_cast<double>(touching));
   state.counters["coins_per_step"] = perStep(static_cast<double>(track.touch->coins - coinsBefore));
   state.counters["runner_y"] = track.runner->transform().position().y;
+  state.counters["ray_hits_per_step"] = perStep(static_cast<double>(rayHits));  // 5 on the track
 }
 BENCHMARK(BM_TrackFixedStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_GroundRay(benchmark::State& state) {
+  Track track(static_cast<int>(state.range(0)));
+  for (int i = 0; i < 50; ++i) track.Step();
+  const uint32_t notHero = tv::kAllLayers & ~tv::LayerMask({"QRX-Hero"});
+  const tv::Vec3 from = track.runner->transform().position() + tv::Vec3{0, 2, 0};
+  tv::RaycastHit hit;
+  int64_t hits = 0, rays = 0;
+  for (auto _ : state) {
+    hits += track.physics.Raycast(from, {0, -1, 0}, &hit, INFINITY, notHero);
+    ++rays;
+  }
+  state.counters["colliders"] = track.physics.colliderCount();
+  state.counters["hit"] = static_cast<double>(hits) / static_cast<double>(rays ? rays : 1);  // 1: the ground
+}
+BENCHMARK(BM_GroundRay)->Arg(1)->Arg(30)->Arg(60)->ArgName("chunks")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

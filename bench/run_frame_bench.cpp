@@ -5,18 +5,13 @@
 //   build/<preset>/bench/run_frame_bench   (run from the repository root)
 #include <benchmark/benchmark.h>
 
-// The counting allocator pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <string>
 
 #include "app/game_hooks.h"
@@ -24,18 +19,7 @@
 #include "core/modules.h"
 #include "mainscreen/page_main_game.h"
 #include "platform/scene/world.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/alloc_counter.h"
 
 namespace {
 
@@ -78,14 +62,14 @@ void BM_RunFrame(benchmark::State& state) {
     for (int i = 0; i < 600 && game::Modules.statusGame != game::StatusGame::play; ++i) world.Step(1 / 60.f);
     // Warm up past a few recycles so every reused buffer has its size.
     for (int i = 0; i < 900; ++i) world.Step(1 / 60.f);
-    const long before = g_allocations.load();
+    const long long before = tv::testing::HeapAllocations();
     long frames = 0;
     for (auto _ : state) {
       world.Step(1 / 60.f);
       ++frames;
     }
     state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames ? frames : 1));
+        static_cast<double>(tv::testing::HeapAllocations() - before) / static_cast<double>(frames ? frames : 1));
     state.counters["in_play"] = game::Modules.statusGame == game::StatusGame::play ? 1 : 0;
     state.counters["speedGame"] = game::Modules.speedGame;
     app::StopGame();

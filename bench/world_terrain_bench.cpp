@@ -4,9 +4,6 @@
 //   build/bench/bench/world_terrain_bench   (run from the repository root)
 #include <benchmark/benchmark.h>
 
-// The counting allocator pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <atomic>
 #include <cstdlib>
 #include <new>

@@ -31,6 +31,11 @@ namespace tv {
 
 class Rigidbody;
 
+namespace detail {
+// Grows at each MeshChanged: queries look at the meshes again before they answer.
+inline uint64_t g_meshEdits = 0;
+}  // namespace detail
+
 // World-space axis-aligned box.
 struct Bounds {
   Vec3 center;
@@ -139,7 +144,10 @@ class MeshCollider : public Collider {
     MeshChanged();
   }
   // The lists were written in place: the next step builds the shape again.
-  void MeshChanged() { ++meshVersion_; }
+  void MeshChanged() {
+    ++meshVersion_;
+    ++detail::g_meshEdits;
+  }
   ShapeParams Shape() const override {
     ShapeParams p{ShapeKind::mesh, center, {}, isTrigger};
     p.vertices = &vertices;

@@ -163,6 +163,7 @@ void PhysicsWorld::Impl::Dispatch() {
     if (k < pairs.size() && SamePair(pairs[k], p)) continue;
     int a = static_cast<int>(p.key >> 32), b = static_cast<int>(p.key & 0xffffffffu);
     Call call = p.trigger ? Call::trigger : Call::begin;
+    ++pairsBegun;
     p.begunA = deliver(call, a, p.genA, b, p.genB, p.key);
     p.begunB = deliver(call, b, p.genB, a, p.genA, p.key);
   }

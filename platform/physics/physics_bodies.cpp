@@ -38,6 +38,7 @@ void PhysicsWorld::AddBody(Rigidbody& r) {
   b.shapeDirty = true;
   r.slot_ = s;
   ++m.liveBodies;
+  m.membershipChanged = true;
   m.ApplyBodySettings(b);  // copies the body's settings in
   b.rb->setLinearVelocity(ToBt(r.velocity_));
   b.rb->setAngularVelocity(ToBt(r.angularVelocity_));
@@ -81,6 +82,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& r) {
   ++b.generation;
   m.freeBodies.push_back(s);
   --m.liveBodies;
+  m.membershipChanged = true;
 }
 
 void PhysicsWorld::Impl::ApplyBodySettings(BodyEntry& b) {

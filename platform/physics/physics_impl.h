@@ -85,6 +85,31 @@ class Dispatcher : public btCollisionDispatcher {
   }
 };
 
+// Sweep and prune finds the pairs: the track's pieces move together, so few of their bounds change
+// order from one step to the next and only pairs that start or stop overlapping cost anything. Rays
+// and overlaps walk a bounding-volume tree beside it instead of testing every collider, so a query
+// costs about the log of the collider count. The tree only answers queries: its own pair search is
+// switched off, and its boxes are stretched ahead of a moving piece so a steadily moving track
+// re-files a piece every few steps, not at each one. The world spans kWorldHalfSize units around
+// the origin in each axis.
+class Broadphase : public bt32BitAxisSweep3 {
+ public:
+  Broadphase()
+      : bt32BitAxisSweep3(btVector3(-kWorldHalfSize, -kWorldHalfSize, -kWorldHalfSize),
+                          btVector3(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize), kMaxProxies, nullptr,
+                          false) {
+    m_raycastAccelerator->m_deferedcollide = true;
+    m_raycastAccelerator->setVelocityPrediction(kQueryTreeLookahead);
+  }
+  // Steps of movement a query box is stretched ahead by (half a step's move times this).
+  static constexpr btScalar kQueryTreeLookahead = 8;
+  // Re-files a few of the tree's leaves each step so re-filing moved pieces keeps it balanced.
+  void TidyQueryTree() {
+    btDbvt& tree = m_raycastAccelerator->m_sets[0];
+    tree.optimizeIncremental(1 + tree.m_leaves / 100);
+  }
+};
+
 class PairFilter : public btOverlapFilterCallback {
  public:
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
@@ -97,12 +122,7 @@ struct PhysicsWorld::Impl {
   World& world;
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher{&config};
-  // Sweep and prune: the track's pieces move together, so few of their bounds change order from one
-  // step to the next and only pairs that start or stop overlapping cost anything. The world spans
-  // kWorldHalfSize units around the origin in each axis.
-  bt32BitAxisSweep3 broadphase{btVector3(-kWorldHalfSize, -kWorldHalfSize, -kWorldHalfSize),
-                               btVector3(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize), kMaxProxies, nullptr,
-                               true};  // rays test every proxy: a few casts a frame beat a second tree
+  Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
@@ -124,6 +144,14 @@ struct PhysicsWorld::Impl {
   btCollisionObject probe;
   bool dispatching = false;
   float lastDt = 0.02f;
+  uint64_t pairsBegun = 0;
+  // What the last Sync saw: with no transform moved and no collider or body come or gone since, a
+  // query has nothing to push in.
+  // A collider waiting to join (a bad size, an empty mesh) is looked at by every query, so a fixed
+  // field lets it in at once.
+  uint64_t syncedStamp = 0, syncedMeshEdits = 0;
+  bool membershipChanged = true;
+  bool anyWaiting = false;
 
   // physics_world.cpp
   // A free slot of `slots`, reusing one from `freeList` first.
@@ -148,6 +176,7 @@ struct PhysicsWorld::Impl {
   void ApplyBodySettingsOf(int slot) { ApplyBodySettings(bodies[static_cast<size_t>(slot)]); }
   void RefreshBodyShape(BodyEntry& b);
   void Sync();
+  void SyncForQuery();  // Sync, unless nothing can have moved since the last one
   void WriteBack();
   void FreeRetired();
   int GroupOf(int layer) const { return static_cast<int>(1u << layer); }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/physics/bullet_memory.h"
 #include "platform/physics/physics_impl.h"
 #include "platform/scene/scene_object.h"
 
@@ -57,7 +58,7 @@ PhysicsWorld::Impl::~Impl() {
     if (bodies[i].inBullet) UnplaceBody(static_cast<int>(i));
 }
 
-PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
+PhysicsWorld::PhysicsWorld(World& world) : impl_((UseBulletMemoryPool(), std::make_unique<Impl>(world))) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
@@ -84,6 +85,7 @@ void PhysicsWorld::SetLayersCollide(std::string_view layerA, std::string_view la
     m.matrix[b] &= ~(1u << a);
   }
   if (before == m.matrix[a]) return;
+  m.membershipChanged = true;
   // Existing pairs were filtered with the old matrix: put everything in again.
   for (size_t i = 0; i < m.colliders.size(); ++i)
     if (m.colliders[i].inBullet && m.colliders[i].child < 0) {
@@ -112,6 +114,7 @@ void PhysicsWorld::SetGravity(Vec3 g) {
 Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->dynamics.getGravity()); }
 int PhysicsWorld::colliderCount() const { return impl_->liveColliders; }
 int PhysicsWorld::bodyCount() const { return impl_->liveBodies; }
+uint64_t PhysicsWorld::pairsBegun() const { return impl_->pairsBegun; }
 
 // --- colliders ----------------------------------------------------------------------------------
 
@@ -145,6 +148,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   e.body = m.FindBodyFor(c);
   c.slot_ = s;
   ++m.liveColliders;
+  m.membershipChanged = true;
   if (m.BuildShape(e)) m.PlaceCollider(s);
 }
 
@@ -158,6 +162,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   e.body = -1;
   c.slot_ = -1;
   --m.liveColliders;
+  m.membershipChanged = true;
 }
 
 void PhysicsWorld::Impl::PlaceCollider(int slot) {
@@ -291,15 +296,28 @@ void PhysicsWorld::Impl::RefreshCollider(int slot) {
 
 // --- the step -----------------------------------------------------------------------------------
 
+void PhysicsWorld::Impl::SyncForQuery() {
+  if (!membershipChanged && !anyWaiting && Transform::LatestStamp() == syncedStamp &&
+      detail::g_meshEdits == syncedMeshEdits)
+    return;
+  Sync();
+}
+
 void PhysicsWorld::Impl::Sync() {
   for (size_t i = 0; i < bodies.size(); ++i)
     if (bodies[i].used) RefreshBody(static_cast<int>(i));
+  anyWaiting = false;
   for (size_t i = 0; i < colliders.size(); ++i) {
     const ColliderEntry& e = colliders[i];
-    if (e.used && !e.retired) RefreshCollider(static_cast<int>(i));
+    if (!e.used || e.retired) continue;
+    RefreshCollider(static_cast<int>(i));
+    anyWaiting |= !e.inBullet;
   }
   for (auto& b : bodies)
     if (b.used) RefreshBodyShape(b);
+  syncedStamp = Transform::LatestStamp();
+  syncedMeshEdits = detail::g_meshEdits;
+  membershipChanged = false;
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
@@ -328,6 +346,7 @@ void PhysicsWorld::FixedStep(float dt) {
     if (b.used && b.inBullet) b.previous = b.rb->getWorldTransform();
   m.lastDt = dt;
   m.dynamics.stepSimulation(dt, 0);
+  m.broadphase.TidyQueryTree();
   m.WriteBack();
   m.GatherContacts();
   m.Dispatch();

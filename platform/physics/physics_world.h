@@ -20,8 +20,11 @@
 // does); when it comes back its contacts begin afresh.
 // Pairs that interact: anything with a non-kinematic body; a trigger with anything that has a body.
 // Static-static, static-kinematic and kinematic-kinematic pairs report nothing.
-// Queries see transforms as they are now (moved objects are pushed in first) and skip inactive objects;
-// ray casts skip triggers unless asked, sphere overlaps include them.
+// Queries see transforms as they are now (moved objects are pushed in first; when nothing moved since
+// the last query or step, nothing is looked at) and skip inactive objects; a changed size or shape
+// field counts from the next step, or the next query after anything moved. They walk a tree of the
+// colliders' boxes, so a ray costs about the log of the collider count. Ray casts skip triggers unless
+// asked, sphere overlaps include them.
 // Does not: run on its own (the World calls FixedStep), keep results of a query beyond the call,
 // or report contacts between colliders of one body.
 
@@ -83,6 +86,8 @@ class PhysicsWorld : public WorldSystem {
   // Colliders and bodies now in the world (for tests and the debug overlay).
   int colliderCount() const;
   int bodyCount() const;
+  // Pairs that began touching (contacts and trigger entries) since this world was made.
+  uint64_t pairsBegun() const;
 
   // WorldSystem
   void FixedStep(float dt) override;

@@ -39,7 +39,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
       : m(world), layerMask(mask), triggers(t), from(a), to(b) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return (proxy->m_collisionFilterGroup & static_cast<int>(layerMask)) != 0;
+    if (!(proxy->m_collisionFilterGroup & static_cast<int>(layerMask))) return false;
+    // A collider of its own that the ray would skip anyway costs no shape test.
+    const int own = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
+    return own < 0 || Wanted(m, own, layerMask, triggers);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -88,7 +91,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
   float len = direction.Length();
   if (!IsFinite(origin) || !(len > 1e-12f) || !std::isfinite(len) || !(maxDistance > 0)) return false;
   if (!std::isfinite(maxDistance) || maxDistance > kFarthest) maxDistance = kFarthest;
-  m.Sync();
+  m.SyncForQuery();
   Vec3 dir = direction / len;
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
   RayCallback cb(m, layerMask, triggers, from, to);
@@ -108,7 +111,7 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*
   Impl& m = *impl_;
   out.clear();
   if (!IsFinite(center) || !(radius > 0) || !std::isfinite(radius)) return 0;
-  m.Sync();
+  m.SyncForQuery();
   m.probeSphere.setUnscaledRadius(radius);
   m.probe.setCollisionShape(&m.probeSphere);
   m.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));

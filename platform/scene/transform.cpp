@@ -7,6 +7,8 @@ namespace {
 uint64_t g_stamp = 1;
 }
 
+uint64_t Transform::LatestStamp() { return g_stamp; }
+
 void Transform::MarkChanged() {
   stamp_ = ++g_stamp;
   worldDirty_ = true;

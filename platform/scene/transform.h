@@ -53,6 +53,8 @@ class Transform {
   Mat4 Local() const { return Mat4::Trs(localPosition_, localRotation_, localScale_); }
   // Grows every time this transform's world placement may have changed.
   uint64_t changeStamp() const { return stamp_; }
+  // The newest stamp any transform was given: unchanged means nothing has moved anywhere since.
+  static uint64_t LatestStamp();
 
  private:
   friend class SceneObject;

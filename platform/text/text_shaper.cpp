@@ -120,12 +120,25 @@ void TextShaper::ShapeParagraph(uint32_t begin, uint32_t end) {
     static_assert(sizeof(FriBidiCharType) == sizeof(uint32_t) && sizeof(FriBidiBracketType) == sizeof(uint32_t));
     static_assert(sizeof(FriBidiLevel) == sizeof(uint8_t));
     fribidi_get_bidi_types(text, static_cast<FriBidiStrIndex>(n), types);
-    fribidi_get_bracket_types(text, static_cast<FriBidiStrIndex>(n), types, brackets);
-    FriBidiParType base = FRIBIDI_PAR_ON;  // direction from the first strong character
-    auto* lv = reinterpret_cast<FriBidiLevel*>(levels_.data() + begin);
-    if (fribidi_get_par_embedding_levels_ex(types, brackets, static_cast<FriBidiStrIndex>(n), &base, lv) == 0) {
+    // With nothing right to left in it (no Arabic or Hebrew letter, Arabic digit or direction
+    // control), a paragraph is left to right throughout: every level is 0. Most texts are, the score
+    // among them, and the full pass allocates.
+    bool anyRtl = false;
+    for (uint32_t k = 0; k < n && !anyRtl; ++k) {
+      const FriBidiCharType t = types[k];
+      anyRtl = FRIBIDI_IS_RTL(t) || FRIBIDI_IS_ARABIC(t) || FRIBIDI_IS_EXPLICIT(t) || FRIBIDI_IS_ISOLATE(t);
+    }
+    FriBidiParType base = FRIBIDI_PAR_LTR;
+    if (anyRtl) {
+      fribidi_get_bracket_types(text, static_cast<FriBidiStrIndex>(n), types, brackets);
+      base = FRIBIDI_PAR_ON;  // direction from the first strong character
+      auto* lv = reinterpret_cast<FriBidiLevel*>(levels_.data() + begin);
+      if (fribidi_get_par_embedding_levels_ex(types, brackets, static_cast<FriBidiStrIndex>(n), &base, lv) == 0) {
+        std::fill(levels_.begin() + begin, levels_.begin() + end, uint8_t{0});
+        base = FRIBIDI_PAR_LTR;
+      }
+    } else {
       std::fill(levels_.begin() + begin, levels_.begin() + end, uint8_t{0});
-      base = FRIBIDI_PAR_LTR;
     }
     p.rtl = FRIBIDI_IS_RTL(base);
   }

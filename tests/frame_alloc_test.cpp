@@ -1,0 +1,113 @@
+// A run in play allocates nothing per frame once it is under way: whole frames of the shipped game
+// (input, interface layout with the score text changing, fixed steps with physics, every hook,
+// animation, audio), across a chunk recycle and contacts that begin anew as the runner jumps and
+// lands, counted at the malloc level for the whole process (text shaping, physics and the store
+// allocate through malloc, not only through new).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/frame_step.h"
+#include "app/game_hooks.h"
+#include "core/core_start.h"
+#include "core/modules.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene/random.h"
+#include "platform/scene/world.h"
+#include "tests/support/alloc_counter.h"
+#include "world/terrain_controller.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kFrame = 1 / 60.f;
+
+struct GameRun {
+  fs::path data = fs::temp_directory_path() / ("tollvane-alloc-" + std::to_string(::getpid()));
+  tv::World world;
+  tv::Input& input = tv::Input::Get();
+
+  GameRun() {
+    fs::remove_all(data);
+    {  // A profile past the first-run guide, so the run scores and the whole track streams.
+      game::StartCore(data.string());
+      game::Modules.LoadDataSave();
+      game::Modules.gameGuide = "NO";
+      game::Modules.SaveGameGuide();
+      game::StopCore();
+      game::Modules = game::ModulesState{};
+    }
+    world.SetContentDir("content");
+    tv::Random::Seed(3);
+    app::RegisterAllComponents();
+    app::Options options;
+    options.headless = true;
+    options.dataDir = data.string();
+    app::StartGame(options, world);
+    input.Reset();
+  }
+  ~GameRun() {
+    app::StopGame();
+    game::Modules = game::ModulesState{};
+    fs::remove_all(data);
+  }
+  double now() const { return world.clock().unscaledSinceStart; }
+  void Frame() {
+    world.BeginFrame(kFrame);
+    input.BeginFrame(now());
+    app::UpdateFrame(world, input, 480, 800, kFrame);
+    app::LayOutInterface(480, 800);
+    world.EndFrame();
+  }
+  void Until(double t) {
+    while (now() < t) Frame();
+  }
+  // A jump and two lane changes: the runner leaves the ground and lands on it again.
+  void Moves() {
+    input.QueueSwipe(now() + 0.1, tv::SwipeDirection::Up);
+    input.QueueSwipe(now() + 1.5, tv::SwipeDirection::Left);
+    input.QueueSwipe(now() + 2.5, tv::SwipeDirection::Right);
+  }
+  const tv::SceneObject* FrontChunk() const {
+    auto* terrain = game::TerrainController::Current();
+    return terrain && !terrain->listShowTerrain.empty() ? world.Resolve(terrain->listShowTerrain.front()) : nullptr;
+  }
+};
+
+TEST(FrameAllocations, ARunInPlayAllocatesNothingPerFrame) {
+  if (!tv::testing::kCountsAllocations) GTEST_SKIP() << "sanitizer builds bring their own allocator";
+  GameRun run;
+  std::string error;
+  ASSERT_TRUE(run.world.LoadSceneNow("Logo", &error)) << error;
+  // Logo and loading take about 7 s; tap to run, let the start settle, and play a while so every
+  // reused buffer has met its size: a few recycles, the same moves as below.
+  run.Until(8.0);
+  run.input.QueueTap(run.now());
+  run.Until(14.0);
+  run.Moves();
+  run.Until(20.0);
+  ASSERT_EQ(game::Modules.statusGame, game::StatusGame::play);
+
+  tv::PhysicsWorld& physics = tv::PhysicsWorld::Of(run.world);
+  const tv::SceneObject* front = run.FrontChunk();
+  const float score = game::Modules.scorePlayer;
+  const uint64_t pairs = physics.pairsBegun();
+  run.Moves();
+  const long long before = tv::testing::HeapAllocations();
+  tv::testing::TraceAllocations(std::getenv("TV_TRACE_ALLOCATIONS") != nullptr);  // to find what allocates
+  for (int frame = 0; frame < 8 * 60; ++frame) run.Frame();
+  tv::testing::TraceAllocations(false);
+  const long long allocations = tv::testing::HeapAllocations() - before;
+
+  // What the frames went through, so a zero means something.
+  ASSERT_EQ(game::Modules.statusGame, game::StatusGame::play) << "the run ended inside the window";
+  EXPECT_NE(run.FrontChunk(), front) << "no chunk was recycled";
+  EXPECT_GT(game::Modules.scorePlayer, score) << "the score text never changed";
+  EXPECT_GT(physics.pairsBegun(), pairs) << "no contact began";
+  EXPECT_EQ(allocations, 0) << "heap allocations in 480 steady frames";
+}
+
+}  // namespace
