@@ -112,8 +112,19 @@ std::optional<double> RunLength(const Options& o) {
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* error) {
+  // The reason may quote what was typed: control characters are shown escaped, so it stays one line.
   auto fail = [&](const std::string& why) {
-    if (error) *error = why;
+    if (!error) return false;
+    error->clear();
+    for (unsigned char c : why) {
+      if (c >= 0x20 && c != 0x7f) {
+        *error += static_cast<char>(c);
+      } else {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02x", c);
+        *error += hex;
+      }
+    }
     return false;
   };
   Raw raw;

@@ -82,6 +82,7 @@ TEST(Options, RejectsBadArguments) {
       {{"--at", "3"}, "--at goes with --screenshot"},
       {{"--bogus"}, "unknown argument '--bogus'"},
       {{"Demo"}, "unknown argument 'Demo'"},
+      {{"--a\nb"}, "unknown argument '--a\\x0ab'"},  // still one line
       {{"--scene"}, "--scene needs a scene name"},
       {{"--scene="}, "--scene needs a scene name"},
       {{"--date", "2027-02-29"}, "--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM"},

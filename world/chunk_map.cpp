@@ -467,15 +467,13 @@ bool CompileChunkFolder(tv::World& world, const std::string& folder, std::vector
   }
   std::sort(files.begin(), files.end());
   for (const fs::path& p : files) {
-    std::string text;
     const std::string file = p.generic_string();
-    if (!tv::ReadTextFile(file, text)) {
-      if (error) *error = file + ":1: cannot read the file";
-      return false;
-    }
     CompiledChunk compiled;
-    compiled.chunk = CompileChunk(world, text, file, error, &compiled.variantLines);
-    if (!compiled.chunk) return false;
+    auto compile = [&](std::string_view text, std::string* why) {
+      compiled.chunk = CompileChunk(world, text, file, why, &compiled.variantLines);
+      return compiled.chunk != nullptr;
+    };
+    if (!tv::LoadTextFile(file, compile, error, {"chunk map", true})) return false;
     compiled.file = file;
     out.push_back(std::move(compiled));
   }

@@ -62,10 +62,9 @@ bool CreatePoolTerrains::LoadContent(std::string* error) {
 
   for (const std::string& scene : listSceneTerrain) {
     const std::string file = dir + "/" + folderScenes + "/" + scene + ".txt";
-    std::string text;
-    if (!tv::ReadTextFile(file, text)) return fail(file + ":1: cannot read the scene sequence");
     std::vector<std::string> codes;
-    if (!ParseSceneSequence(text, file, known, codes, error)) return false;
+    auto parse = [&](std::string_view text, std::string* why) { return ParseSceneSequence(text, file, known, codes, why); };
+    if (!tv::LoadTextFile(file, parse, error, {"scene sequence", true})) return false;
     sceneCodes.emplace_back(std::move(codes));
   }
   return true;

@@ -67,13 +67,13 @@ bool ParseWrapMode(std::string_view name, WrapMode& out) {
   return true;
 }
 
-bool ParseAnimClip(std::string_view text, AnimClip& out, std::string& error) {
+bool ParseAnimClip(std::string_view text, AnimClip& out, std::string* error) {
   const std::string name = out.name;
   out = AnimClip{};
   out.name = name;
   const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    error = "not a JSON object";
+    if (error) *error = "not a JSON object";
     return false;
   }
   try {
@@ -152,7 +152,7 @@ bool ParseAnimClip(std::string_view text, AnimClip& out, std::string& error) {
     out.length = doc.contains("length") ? Finite(doc["length"], "length") : end;
     if (out.length < 0.f) Fail("length must not be negative");
   } catch (const ClipError& e) {
-    error = e.what;
+    if (error) *error = e.what;
     return false;
   }
   return true;
@@ -164,11 +164,13 @@ const AnimClip* AnimClipLibrary::Find(std::string_view name) {
   }
   if (name.empty() || std::find(failed_.begin(), failed_.end(), name) != failed_.end()) return nullptr;
   const std::string path = folder_ + "/" + std::string(name) + ".json";
-  std::string text, error = "cannot read the file";
+  std::string error;
   AnimClip clip;
   clip.name = std::string(name);
-  if (ReadTextFile(path, text) && ParseAnimClip(text, clip, error)) return Add(std::move(clip));
-  std::fprintf(stderr, "anim: %s: %s\n", path.c_str(), error.c_str());
+  if (LoadTextFile(path, [&](std::string_view text, std::string* why) { return ParseAnimClip(text, clip, why); },
+                   &error, {"clip"}))
+    return Add(std::move(clip));
+  std::fprintf(stderr, "anim: %s\n", error.c_str());
   failed_.emplace_back(name);
   return nullptr;
 }

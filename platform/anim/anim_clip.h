@@ -44,7 +44,7 @@ struct AnimClip {
   std::vector<AnimEvent> events;  // sorted by time
 };
 
-bool ParseAnimClip(std::string_view text, AnimClip& out, std::string& error);
+bool ParseAnimClip(std::string_view text, AnimClip& out, std::string* error);
 bool ParseWrapMode(std::string_view name, WrapMode& out);
 
 // Clips by name, loaded from a folder on first use and kept for the process's life.

@@ -44,13 +44,13 @@ Library& Controllers() {
 
 }  // namespace
 
-bool ParseAnimatorController(std::string_view text, AnimatorController& out, std::string& error) {
+bool ParseAnimatorController(std::string_view text, AnimatorController& out, std::string* error) {
   const std::string name = out.name;
   out = AnimatorController{};
   out.name = name;
   const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    error = "not a JSON object";
+    if (error) *error = "not a JSON object";
     return false;
   }
   try {
@@ -107,7 +107,7 @@ bool ParseAnimatorController(std::string_view text, AnimatorController& out, std
       }
     }
   } catch (const ControllerError& e) {
-    error = e.what;
+    if (error) *error = e.what;
     return false;
   }
   return true;
@@ -135,11 +135,14 @@ const AnimatorController* FindAnimatorController(std::string_view name) {
     if (f == name) return nullptr;
   }
   const std::string path = AnimClips().folder() + "/controllers/" + std::string(name) + ".json";
-  std::string text, error = "cannot read the file";
+  std::string error;
   AnimatorController c;
   c.name = std::string(name);
-  if (ReadTextFile(path, text) && ParseAnimatorController(text, c, error)) return AddAnimatorController(std::move(c));
-  std::fprintf(stderr, "anim: %s: %s\n", path.c_str(), error.c_str());
+  if (LoadTextFile(
+          path, [&](std::string_view text, std::string* why) { return ParseAnimatorController(text, c, why); },
+          &error, {"animator"}))
+    return AddAnimatorController(std::move(c));
+  std::fprintf(stderr, "anim: %s\n", error.c_str());
   lib.failed.emplace_back(name);
   return nullptr;
 }

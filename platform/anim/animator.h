@@ -46,7 +46,7 @@ struct AnimatorController {
   std::vector<std::string> triggers;
 };
 
-bool ParseAnimatorController(std::string_view text, AnimatorController& out, std::string& error);
+bool ParseAnimatorController(std::string_view text, AnimatorController& out, std::string* error);
 // Controllers by name from content/anim/controllers, loaded once; null (one log line) on failure.
 const AnimatorController* FindAnimatorController(std::string_view name);
 // Adds or replaces a controller made in code (tests).

@@ -22,7 +22,7 @@ void Clip(const char* name, const char* json) {
   AnimClip c;
   c.name = name;
   std::string error;
-  ASSERT_TRUE(ParseAnimClip(json, c, error)) << error;
+  ASSERT_TRUE(ParseAnimClip(json, c, &error)) << error;
   AnimClips().Add(std::move(c));
 }
 
@@ -45,7 +45,7 @@ class AnimatorTest : public ::testing::Test {
                        {"from":"Open","exit":true,"to":"Shown"},
                        {"from":"Shown","trigger":"TriClose","to":"Close"},
                        {"from":"Open","trigger":"TriClose","to":"Close"}]})",
-                                        c, error))
+                                        c, &error))
         << error;
     AddAnimatorController(std::move(c));
     dialog = world.CreateObject("Dialog");
@@ -112,7 +112,7 @@ TEST_F(AnimatorTest, BadControllersAreRefusedWithAReason) {
   for (const Row& r : rows) {
     AnimatorController c;
     std::string error;
-    EXPECT_FALSE(ParseAnimatorController(r.json, c, error)) << r.json;
+    EXPECT_FALSE(ParseAnimatorController(r.json, c, &error)) << r.json;
     EXPECT_NE(error.find(r.mentions), std::string::npos) << r.json << ": " << error;
   }
 }

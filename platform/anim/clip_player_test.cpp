@@ -40,7 +40,7 @@ void AddClip(const char* name, const char* json) {
   AnimClip c;
   c.name = name;
   std::string error;
-  ASSERT_TRUE(ParseAnimClip(json, c, error)) << error;
+  ASSERT_TRUE(ParseAnimClip(json, c, &error)) << error;
   AnimClips().Add(std::move(c));
 }
 

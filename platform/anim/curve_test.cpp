@@ -56,7 +56,7 @@ TEST(AnimClipFile, ReadsChannelsEventsAndLength) {
       {"path":"Panel","property":"localScale","keys":{"x":[[0,0.8],[0.3,1]],"y":[[0,0.8],[0.5,1]]}},
       {"property":"alpha","interp":"linear","keys":[[0,0],[0.2,1]]}],
       "events":[{"time":0.4,"call":"Late"},{"time":0.1,"call":"Early"}]})",
-                            c, error))
+                            c, &error))
       << error;
   EXPECT_EQ(c.wrap, WrapMode::Loop);
   ASSERT_EQ(c.channels.size(), 3u);
@@ -81,7 +81,7 @@ TEST(AnimClipFile, BadFilesAreRefusedWithAReason) {
   for (const Row& r : rows) {
     AnimClip c;
     std::string error;
-    EXPECT_FALSE(ParseAnimClip(r.json, c, error)) << r.json;
+    EXPECT_FALSE(ParseAnimClip(r.json, c, &error)) << r.json;
     EXPECT_NE(error.find(r.mentions), std::string::npos) << r.json << ": " << error;
   }
 }

@@ -85,15 +85,11 @@ SoundClipId AudioSystem::AddClip(std::string_view name, std::vector<std::int16_t
 }
 
 SoundClipId AudioSystem::LoadClip(std::string_view name, const std::string& path) {
-  std::string text;
-  if (!ReadTextFile(path, text)) {
-    Log("cannot read " + path);
-    return Store(name, {});
-  }
   SoundRecipe recipe;
-  std::string why;
-  if (!ParseSoundRecipe(text, recipe, why)) {
-    Log(path + ": " + why);
+  std::string error;
+  if (!LoadTextFile(path, [&](std::string_view text, std::string* why) { return ParseSoundRecipe(text, recipe, why); },
+                    &error, {"sound recipe"})) {
+    Log(error);
     return Store(name, {});
   }
   return Store(name, RenderSound(recipe));

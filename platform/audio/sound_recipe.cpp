@@ -213,11 +213,11 @@ float NoteFrequency(std::string_view note) {
   return 440.f * std::pow(2.f, static_cast<float>(midi - 69) / 12.f);
 }
 
-bool ParseSoundRecipe(std::string_view text, SoundRecipe& out, std::string& error) {
+bool ParseSoundRecipe(std::string_view text, SoundRecipe& out, std::string* error) {
   out = SoundRecipe{};
   const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
   if (doc.is_discarded()) {
-    error = "not valid JSON";
+    if (error) *error = "not valid JSON";
     return false;
   }
   try {
@@ -252,10 +252,10 @@ bool ParseSoundRecipe(std::string_view text, SoundRecipe& out, std::string& erro
     if (out.length <= 0.f) Fail("the recipe makes no sound: every layer is zero seconds long");
     if (out.length > kMaxLength) Fail("the clip would be longer than 60 s");
   } catch (const ParseError& e) {
-    error = e.what;
+    if (error) *error = e.what;
     return false;
   } catch (const Json::exception& e) {
-    error = e.what();
+    if (error) *error = e.what();
     return false;
   }
   return true;

@@ -8,7 +8,7 @@
 //
 //   tv::SoundRecipe recipe;
 //   std::string error;
-//   if (!tv::ParseSoundRecipe(text, recipe, error)) log(error);
+//   if (!tv::ParseSoundRecipe(text, recipe, &error)) log(error);
 //   tv::SampleBuffer pcm = tv::RenderSound(recipe);   // see synth.h
 //
 // Does not: read files (the caller does), resample, or keep more than one channel.
@@ -52,7 +52,7 @@ struct SoundRecipe {
 
 // Parses the JSON text of a recipe. On failure returns false, leaves a one-line reason
 // in `error` and `out` unspecified.
-bool ParseSoundRecipe(std::string_view text, SoundRecipe& out, std::string& error);
+bool ParseSoundRecipe(std::string_view text, SoundRecipe& out, std::string* error);
 
 // "A4" → 440 Hz; sharps as "C#4", flats as "Bb3". Returns 0 for anything else.
 float NoteFrequency(std::string_view note);

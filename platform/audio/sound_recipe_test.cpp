@@ -39,7 +39,7 @@ TEST(SoundRecipe, BadRecipesAreRefusedWithAReason) {
   for (const Row& r : rows) {
     SoundRecipe recipe;
     std::string error;
-    EXPECT_FALSE(ParseSoundRecipe(r.json, recipe, error)) << r.why;
+    EXPECT_FALSE(ParseSoundRecipe(r.json, recipe, &error)) << r.why;
     EXPECT_NE(error.find(r.mentions), std::string::npos) << r.why << ": " << error;
   }
 }
@@ -47,7 +47,7 @@ TEST(SoundRecipe, BadRecipesAreRefusedWithAReason) {
 std::vector<std::int16_t> Render(const char* json) {
   SoundRecipe recipe;
   std::string error;
-  EXPECT_TRUE(ParseSoundRecipe(json, recipe, error)) << error;
+  EXPECT_TRUE(ParseSoundRecipe(json, recipe, &error)) << error;
   return RenderSound(recipe);
 }
 
@@ -90,7 +90,7 @@ TEST(Synth, PatternPlacesNotesOnSteps) {
   ASSERT_TRUE(ParseSoundRecipe(R"({"pattern":{"bpm":120,"stepsPerBeat":2,
       "instruments":{"lead":{"gate":0.5},"kick":{"note":"C2","duration":0.1}},
       "tracks":[{"instrument":"lead","notes":". A4 - ."},{"instrument":"kick","notes":"x ."}]}})",
-                               r, error))
+                               r, &error))
       << error;
   EXPECT_TRUE(r.loop);
   EXPECT_FLOAT_EQ(r.length, 1.f);

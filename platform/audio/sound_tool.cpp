@@ -16,14 +16,11 @@
 namespace {
 
 bool Render(const std::string& path, std::vector<std::int16_t>& pcm, tv::SoundRecipe& recipe) {
-  std::string text;
-  if (!tv::ReadTextFile(path, text)) {
-    std::fprintf(stderr, "tollvane-sound: cannot read %s\n", path.c_str());
-    return false;
-  }
   std::string error;
-  if (!tv::ParseSoundRecipe(text, recipe, error)) {
-    std::fprintf(stderr, "tollvane-sound: %s: %s\n", path.c_str(), error.c_str());
+  if (!tv::LoadTextFile(
+          path, [&](std::string_view text, std::string* why) { return tv::ParseSoundRecipe(text, recipe, why); },
+          &error, {"sound recipe"})) {
+    std::fprintf(stderr, "tollvane-sound: %s\n", error.c_str());
     return false;
   }
   pcm = tv::RenderSound(recipe);

@@ -243,12 +243,10 @@ bool ParseInputScript(const std::string& text, const std::string& label, Input& 
 }
 
 bool LoadInputScript(const std::string& file, Input& input, std::string* error) {
-  std::string text;
-  if (!ReadTextFile(file, text)) {
-    if (error) *error = file + ": cannot read the input script";
-    return false;
-  }
-  return ParseInputScript(text, file, input, error);
+  // The parser names the file and line itself.
+  return LoadTextFile(
+      file, [&](std::string_view text, std::string* why) { return ParseInputScript(std::string(text), file, input, why); }, error,
+      {"input script", true});
 }
 
 }  // namespace tv

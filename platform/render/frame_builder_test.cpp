@@ -129,7 +129,7 @@ TEST(MeshRenderer, ClipsDriveTheTintAndTheSharedMaterialsValues) {
       {"property": "_Glow", "interp": "linear", "keys": [[0, 0], [1, 4]]},
       {"property": "_NotOnTheMaterial", "keys": [[0, 0], [1, 1]]},
       {"path": "Sky", "property": "_Top", "interp": "linear", "keys": {"b": [[0, 0], [1, 1]]}}]})",
-                            clip, error))
+                            clip, &error))
       << error;
   ClipMixer mixer;
   mixer.Attach(&sign->object());

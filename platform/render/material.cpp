@@ -119,16 +119,9 @@ Material* MaterialLibrary::Get(std::string_view name) {
 
 bool MaterialLibrary::LoadDefinitions(const std::string& file, std::string* error) {
   triedDefaultFile_ = true;
-  std::string text;
-  if (!ReadTextFile(file, text)) {
-    if (error) *error = file + ": cannot be read";
-    return false;
-  }
-  if (!LoadDefinitionsFromText(text, error)) {
-    if (error) *error = file + ": " + *error;
-    return false;
-  }
-  return true;
+  return LoadTextFile(
+      file, [this](std::string_view text, std::string* why) { return LoadDefinitionsFromText(text, why); }, error,
+      {"materials file"});
 }
 
 bool MaterialLibrary::LoadDefinitionsFromText(std::string_view text, std::string* error) {

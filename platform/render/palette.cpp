@@ -37,16 +37,8 @@ Color ColorPalette::Get(std::string_view name) {
 }
 
 bool ColorPalette::Load(const std::string& file, std::string* error) {
-  std::string text;
-  if (!ReadTextFile(file, text)) {
-    if (error) *error = file + ": cannot be read";
-    return false;
-  }
-  if (!LoadFromText(text, error)) {
-    if (error) *error = file + ": " + *error;
-    return false;
-  }
-  return true;
+  return LoadTextFile(file, [this](std::string_view text, std::string* why) { return LoadFromText(text, why); }, error,
+                      {"palette"});
 }
 
 bool ColorPalette::LoadFromText(std::string_view text, std::string* error) {

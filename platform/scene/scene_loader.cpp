@@ -412,7 +412,6 @@ std::string SceneNames(const std::string& folder) {
 
 bool World::LoadSceneNow(std::string_view name, std::string* error) {
   std::string file = contentDir_ + "/scenes/" + std::string(name) + ".json";
-  std::string text;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     lastError_ = file + ": no scene named '" + std::string(name) + "' (scenes: " +
@@ -420,12 +419,14 @@ bool World::LoadSceneNow(std::string_view name, std::string* error) {
     if (error) *error = lastError_;
     return false;
   }
-  if (!ReadTextFile(file, text)) {
-    lastError_ = file + ": cannot read the scene file";
-    if (error) *error = lastError_;
-    return false;
-  }
-  return LoadSceneFromText(name, text, error, file);
+  std::string why;
+  if (LoadTextFile(
+          file, [&](std::string_view text, std::string* e) { return LoadSceneFromText(name, text, e, file); }, &why,
+          {"scene file", true}))
+    return true;
+  lastError_ = why;
+  if (error) *error = why;
+  return false;
 }
 
 bool World::ApplyPendingScene() {

@@ -13,4 +13,16 @@ bool ReadTextFile(const std::string& path, std::string& text) {
   return !in.bad();
 }
 
+bool LoadTextFile(const std::string& path, const TextParser& parse, std::string* error, LoadOptions options) {
+  std::string text;
+  if (!ReadTextFile(path, text)) {
+    if (error) *error = path + ": cannot read the " + options.what;
+    return false;
+  }
+  std::string why;
+  if (parse(text, &why)) return true;
+  if (error) *error = options.named ? why : path + ": " + why;
+  return false;
+}
+
 }  // namespace tv

@@ -176,16 +176,8 @@ void SpriteAtlas::Pack(std::vector<std::vector<uint8_t>>& images) {
 }
 
 bool SpriteAtlas::LoadRecipes(const std::string& path, std::string* error) {
-  std::string text;
-  if (!ReadTextFile(path, text)) {
-    if (error) *error = path + ": cannot be read";
-    return false;
-  }
-  if (!LoadRecipesFromText(text, error)) {
-    if (error) *error = path + ": " + *error;
-    return false;
-  }
-  return true;
+  return LoadTextFile(path, [this](std::string_view text, std::string* why) { return LoadRecipesFromText(text, why); },
+                      error, {"sprite recipe file"});
 }
 
 bool SpriteAtlas::LoadRecipesFromText(std::string_view text, std::string* error) {
