@@ -5,7 +5,12 @@
 option(TV_BUILD_FUZZ "Build the libFuzzer targets (clang)" OFF)
 if(TV_BUILD_FUZZ)
   foreach(pair IN ITEMS "fuzz_input_script:tv_input" "fuzz_scene_file:tv_scene" "fuzz_wire:tv_protocol"
-                    "fuzz_http_head:tv_server_parse" "fuzz_offers:tv_server_parse")
+                    "fuzz_http_head:tv_server_parse" "fuzz_offers:tv_server_parse"
+                    "fuzz_picture:tv_net" "fuzz_kv_store:tv_store" "fuzz_device_id:tv_device"
+                    "fuzz_command_line:tv_app_options" "fuzz_profile_load:tv_core" "fuzz_chunk_map:tv_world"
+                    "fuzz_anim_clip:tv_anim" "fuzz_animator:tv_anim" "fuzz_sound_recipe:tv_audio_synth"
+                    "fuzz_materials:tv_render_core" "fuzz_palette:tv_render_core" "fuzz_sprites:tv_ui"
+                    "fuzz_markup:tv_text")
     string(REPLACE ":" ";" parts ${pair})
     list(GET parts 0 name)
     list(GET parts 1 lib)
@@ -13,6 +18,7 @@ if(TV_BUILD_FUZZ)
       add_executable(${name} fuzz/${name}.cpp)
       target_link_libraries(${name} PRIVATE tv_warnings ${lib})
       target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+      target_compile_definitions(${name} PRIVATE TV_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
     endif()
   endforeach()
 endif()

@@ -10,6 +10,11 @@ namespace tv::net {
 Picture DecodePicture(std::string_view bytes) {
   Picture picture;
   if (bytes.empty() || bytes.size() > (1u << 30)) return picture;
+  // Only the two formats the game's pictures come in; the decoder's other formats (BMP, GIF, PSD,
+  // TGA, HDR, PNM, PIC) are old, rarely sent and more surface for hostile bytes.
+  const bool png = bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8);
+  const bool jpeg = bytes.substr(0, 3) == "\xFF\xD8\xFF";
+  if (!png && !jpeg) return picture;
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;

@@ -16,7 +16,7 @@ struct Picture {
   bool empty() const { return width <= 0 || height <= 0; }
 };
 
-// An empty picture when the bytes are not a picture (or larger than 4096 x 4096).
+// An empty picture when the bytes are not a PNG or JPEG picture (or larger than 4096 x 4096).
 Picture DecodePicture(std::string_view bytes);
 
 // The region of at most maxWidth x maxHeight pixels at the picture's lower-left corner.

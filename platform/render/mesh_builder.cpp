@@ -178,8 +178,8 @@ void MeshBuilder::Plane(Vec3 center, Vec3 size, Color color, Vec3 rotation) {
   Begin(center, rotation);
   const Vec3 hint{0, -1, 0};
   Vec3 h = size * 0.5f;
-  TV_TRI(Vec3(-h.x, 0, -h.z), Vec3(h.x, 0, -h.z), Vec3(h.x, 0, h.z), color);
-  TV_TRI(Vec3(-h.x, 0, -h.z), Vec3(h.x, 0, h.z), Vec3(-h.x, 0, h.z), color);
+  TV_TRI((Vec3{-h.x, 0, -h.z}), (Vec3{h.x, 0, -h.z}), (Vec3{h.x, 0, h.z}), color);
+  TV_TRI((Vec3{-h.x, 0, -h.z}), (Vec3{h.x, 0, h.z}), (Vec3{-h.x, 0, h.z}), color);
 }
 
 void MeshBuilder::Blob(Vec3 center, Vec3 size, Color color, int sides) {
