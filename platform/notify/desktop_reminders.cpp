@@ -1,6 +1,7 @@
 #include "platform/notify/desktop_reminders.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,7 +72,13 @@ int RunProgram(const std::vector<std::string>& argv, double timeoutSeconds) {
     int status = 0;
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (done < 0 || std::chrono::steady_clock::now() >= until) return -1;
+    if (done < 0) return -1;
+    if (std::chrono::steady_clock::now() >= until) {
+      // Stuck: stopped and reaped, so nothing of it outlives the call.
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return -1;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }

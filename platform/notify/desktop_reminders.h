@@ -49,7 +49,7 @@ class DesktopReminders final : public NotificationPlugin {
 };
 
 // Starts argv without a shell and waits up to `timeoutSeconds` for it; -1 when it could not start or
-// did not finish in time.
+// did not finish in time (then it is stopped).
 int RunProgram(const std::vector<std::string>& argv, double timeoutSeconds = 3);
 
 }  // namespace tv::notify
