@@ -59,7 +59,11 @@ void MessageListLanguage::ChangeLanguage(int indexLang) {
   Modules.indexLanguage = indexLang;
   Modules.SaveSettingValue();
   if (tv::SceneObject* s = settingBox.get()) s->SendMessage("StartShowMessage");
-  if (tv::SceneObject* p = pauseBox.get()) p->SendMessage("UpdateLanguages");
+  // The pause dialog: the one named here, else the main screen's.
+  tv::SceneObject* pause = pauseBox.get();
+  if (!pause)
+    if (PageMainGame* page = PageMainGame::Main()) pause = page->mesPauseGame.get();
+  if (pause) pause->SendMessage("UpdateLanguages");
   NotifyLanguageChanged();  // the main screen and any open screen that listens
   CloseListLanguage();
 }

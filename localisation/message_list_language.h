@@ -19,7 +19,7 @@ class MessageListLanguage : public DialogBox {
   TV_COMPONENT_DERIVED(MessageListLanguage, DialogBox)
  public:
   tv::ObjectRef settingBox;   // the settings dialog
-  tv::ObjectRef pauseBox;     // the pause dialog (refreshed by its UpdateLanguages)
+  tv::ObjectRef pauseBox;     // the pause dialog (refreshed by its UpdateLanguages); none: the main screen's
   tv::ObjectRef contentList;  // holds the template row "Item" with "Avatar" and "Name"
   tv::ObjectRef textTitle;
   float rowHeight = 54;       // canvas units from one row to the next

@@ -11,6 +11,7 @@
 #include "localisation/message_setting.h"
 #include "localisation/register.h"
 #include "mainscreen/page_main_game.h"
+#include "mainscreen/pause_dialog.h"
 #include "mainscreen/register.h"
 #include "platform/anim/anim_clip.h"
 #include "platform/anim/animation.h"
@@ -186,6 +187,11 @@ TEST_F(Settings, MusicAndCurvedWorldReachTheirOwnersAtOnce) {
 }
 
 TEST_F(Settings, ChoosingALanguageSwitchesTheGameAndClosesTheList) {
+  tv::SceneObject* pause = world.CreateObject("mesPauseGame", main);
+  tv::SceneObject* pauseLabel = world.CreateObject("textSetting", pause);
+  pauseLabel->Add<tv::ui::Text>();
+  pause->Add<MessagePauseGame>()->textSetting = pauseLabel->ref();
+  page->mesPauseGame = pause->ref();
   Start();
   OpenSettings();
   Click(setting, "Panel/ButtonLanguage");
@@ -200,6 +206,7 @@ TEST_F(Settings, ChoosingALanguageSwitchesTheGameAndClosesTheList) {
   EXPECT_EQ(Modules.indexLanguage, 7);
   EXPECT_EQ(Stored("SaveSetLanguage"), "JP");
   EXPECT_EQ(Shown(setting, "Panel/textTitle"), "設定");
+  EXPECT_EQ(pauseLabel->Get<tv::ui::Text>()->text, AllLanguages::Text("playSetting", 7));  // the pause dialog too
   EXPECT_EQ(Shown(setting, "Panel/ButtonLanguage/valueLanguage"), "JP");
   EXPECT_EQ(setting->Find("Panel/ButtonLanguage/Flag")->Get<tv::ui::Image>()->sprite, "flag_JP");
   Seconds(0.5);
