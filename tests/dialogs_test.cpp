@@ -29,8 +29,6 @@ namespace {
 constexpr float kFrame = 1 / 60.f;
 constexpr const char* kDialogs = "MainGame/containMainGame/Dialogs/";
 
-std::vector<std::pair<TypeItems, bool>> g_used;  // what the item buttons handed to the runner
-
 class RunDialogs : public ::testing::Test {
  public:
   void SetUp() override {
@@ -41,8 +39,6 @@ class RunDialogs : public ::testing::Test {
     Env().deviceUniqueIdentifier = "Dlg00123456789abcdef";
     Modules = ModulesState{};
     tv::Input::Get().Reset();
-    g_used.clear();
-    RunHooks().runFunctionItem = [](TypeItems item, float, bool useBuy) { g_used.push_back({item, useBuy}); };
     world.SetContentDir("content");
     tv::AnimClips().SetFolder("content/anim");
     world.AddSystem(tv::MakeAnimationSystem());  // the dialogs open and close by their animations
@@ -56,7 +52,6 @@ class RunDialogs : public ::testing::Test {
   }
   void TearDown() override {
     tv::Time::SetScale(1);
-    RunHooks() = {};
     tv::Input::Get().Reset();
     SaveLoadData::BindStore(nullptr);
     Modules = ModulesState{};
@@ -367,6 +362,7 @@ TEST_F(RunDialogs, ItemButtonsStackUseTheirStockAndRespectTheLockAndTheGuide) {
   EXPECT_EQ(Modules.totalHeadStart, 1);  // locked: nothing
   booster->Get<tv::ui::Button>()->Click();
   EXPECT_EQ(Modules.totalScoreBooster, 1);
+  EXPECT_EQ(Modules.xPointPlayer, 2);  // the booster raises the multiplier
   EXPECT_EQ(TextAt("MainGame/containMainGame/HUD/containButtonBuy/" + booster->name + "/Number"), "1");
   EXPECT_EQ(store->GetString("SaveScoreBooster"), "1");
 
@@ -375,8 +371,7 @@ TEST_F(RunDialogs, ItemButtonsStackUseTheirStockAndRespectTheLockAndTheGuide) {
   head->Get<tv::ui::Button>()->Click();
   head->Get<tv::ui::Button>()->Click();  // the last one is gone: the closing button ignores it
   EXPECT_EQ(Modules.totalHeadStart, 0);
-  EXPECT_EQ((g_used), (std::vector<std::pair<TypeItems, bool>>{{TypeItems::scoreBooster, true},
-                                                               {TypeItems::hoverbike, true}}));
+  EXPECT_TRUE(Modules.useCable);  // the runner rides the hoverbike
   Frames(1);
   EXPECT_FALSE(head->activeSelf());
   EXPECT_EQ(booster->transform().localPosition().y, 0.f);  // dropped into the freed place
