@@ -1,6 +1,6 @@
-// A whole run of the real program through its pause dialog, steered by the back key and clicks on the
-// dialog's buttons: pause, the resume countdown, and home with the run kept. The crash dialogs are
-// driven in the real scene in dialogs_test.cpp.
+// Whole runs of the real program, steered by the back key and clicks on buttons by their paths: pause,
+// the resume countdown and home with the run kept; and a new player's guide to its head-start step.
+// The crash dialogs are driven in the real scene in dialogs_test.cpp.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -23,6 +23,10 @@ class RunThroughDialogs : public ::testing::Test {
     dir = fs::temp_directory_path() / ("tollvane-dialogs-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void SeedProfileAfterGuide() {
     // A player past the guide with three keys, written by the game's own writers.
     game::StartCore((dir / "profile").string());
     game::Modules.LoadDataSave();
@@ -34,13 +38,12 @@ class RunThroughDialogs : public ::testing::Test {
     game::Modules.SaveBonusWinFirst();
     game::StopCore();
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   json RunTo(const std::string& script, double seconds) {
     std::ofstream(dir / "script.txt") << script;
     const fs::path data = dir / "data-run";
     fs::remove_all(data);
-    fs::copy(dir / "profile", data, fs::copy_options::recursive);
+    if (fs::exists(dir / "profile")) fs::copy(dir / "profile", data, fs::copy_options::recursive);
     const std::string out = (dir / "out.json").string();
     const std::string cmd = std::string(TOLLVANE_BIN) + " --headless --data-dir " + data.string() +
                             " --seconds " + std::to_string(seconds) + " --input " + (dir / "script.txt").string() +
@@ -64,6 +67,7 @@ class RunThroughDialogs : public ::testing::Test {
 constexpr const char* kBox = "MainGame/containMainGame/Dialogs/";
 
 TEST_F(RunThroughDialogs, PauseResumesThroughTheCountdownAndHomeKeepsTheRun) {
+  SeedProfileAfterGuide();
   // Tap at 8 s, play from about 11 s; pause at 12 and resume at 14: frozen until the count ends at 17.
   std::string script = "8.0 tap\n12.0 key escape\n14.0 click MainGame/containMainGame/Dialogs/mesPauseGame/Panel/ButtonResume\n";
   json paused = RunTo(script, 13.0);
@@ -92,6 +96,28 @@ TEST_F(RunThroughDialogs, PauseResumesThroughTheCountdownAndHomeKeepsTheRun) {
   EXPECT_GT(m["totalScore"].get<double>(), best);
   EXPECT_TRUE(home["store"].contains("SaveScore"));
   EXPECT_TRUE(home["store"].contains("SaveCoin"));
+}
+
+TEST_F(RunThroughDialogs, ANewPlayersGuideEndsAtTheHeadStartButtonAndTheRunScoresAfter) {
+  // A new profile owns head starts: after the four swipes and the double-tap hoverboard the guide asks
+  // for the head start, and its button finishes the guide.
+  const std::string swipes =
+      "8.0 tap\n12.0 swipe left\n13.0 swipe right\n14.0 swipe up\n15.5 swipe down\n17.0 doubletap\n";
+  const std::string button = "MainGame/containMainGame/HUD/containButtonBuy/ItemBuyButton";
+  json atStep = RunTo(swipes, 18.5);
+  ASSERT_FALSE(atStep.is_discarded());
+  EXPECT_EQ(atStep["modules"]["stepGuide"], 5);
+  EXPECT_EQ(atStep["modules"]["gameGuide"], "YES");
+  const int owned = atStep["modules"]["totalHeadStart"];
+  ASSERT_GE(owned, 1);
+  json done = RunTo(swipes + "19.0 click " + button + "\n", 26.0);
+  const json& m = done["modules"];
+  EXPECT_EQ(m["stepGuide"], 6);
+  EXPECT_EQ(m["gameGuide"], "NO");
+  EXPECT_EQ(done["store"]["SaveGameGuide"], "NO");
+  EXPECT_EQ(m["totalHeadStart"], owned - 1);
+  EXPECT_FALSE(Active(done, "MainGame/containMainGame/HUD/panelGameGuide"));
+  EXPECT_GT(m["scorePlayer"].get<double>(), 0);  // past the guide the run scores
 }
 
 }  // namespace
