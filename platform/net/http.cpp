@@ -35,12 +35,17 @@ struct HttpClient::Slot {
   mutable std::optional<Picture> picture;
 };
 
-HttpClient::HttpClient() {
+struct Request::Owner {
+  HttpClient* client;
+};
+
+HttpClient::HttpClient() : owner_(std::make_shared<Request::Owner>(Request::Owner{this})) {
   static CurlGlobal global;
   multi_ = curl_multi_init();
 }
 
 HttpClient::~HttpClient() {
+  owner_->client = nullptr;  // requests still held read as done and empty from now on
   for (auto& slot : slots_) {
     if (slot->easy) {
       curl_multi_remove_handle(static_cast<CURLM*>(multi_), slot->easy);
@@ -84,6 +89,7 @@ Request HttpClient::Start(const std::string& url, const std::string* body, doubl
   Slot& slot = *slots_[index];
   slot.generation += 1;
   slot.inUse = true;
+  ++inUse_;
   slot.done = false;
   slot.response.clear();
   slot.error.clear();
@@ -122,7 +128,7 @@ Request HttpClient::Start(const std::string& url, const std::string* body, doubl
   } else {
     ++inFlight_;
   }
-  return Request(this, index, slot.generation);
+  return Request(owner_, index, slot.generation);
 }
 
 void HttpClient::Poll() {
@@ -148,58 +154,88 @@ void HttpClient::Poll() {
 }
 
 void HttpClient::Release(Request& request) {
-  Slot* slot = Find(request);
-  const uint32_t index = request.slot_;
-  request = Request();
-  if (!slot) return;
+  if (request.client() == this) request.Drop();
+}
+
+void HttpClient::Free(uint32_t index, uint32_t generation) {
+  if (index >= slots_.size()) return;
+  Slot* slot = slots_[index].get();
+  if (!slot->inUse || slot->generation != generation) return;
   if (!slot->done) {
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), slot->easy);
     --inFlight_;
   }
   slot->inUse = false;
   slot->generation += 1;
+  --inUse_;
   slot->response.clear();
   slot->response.shrink_to_fit();
+  slot->body.clear();
+  slot->body.shrink_to_fit();
   slot->picture.reset();
   freeSlots_.push_back(index);
 }
 
 int HttpClient::InFlight() const { return inFlight_; }
+int HttpClient::SlotsInUse() const { return inUse_; }
 
 HttpClient::Slot* HttpClient::Find(const Request& request) const {
-  if (request.client_ != this || request.slot_ >= slots_.size()) return nullptr;
+  if (request.client() != this || request.slot_ >= slots_.size()) return nullptr;
   Slot* slot = slots_[request.slot_].get();
   return slot->inUse && slot->generation == request.generation_ ? slot : nullptr;
 }
 
-bool Request::valid() const { return client_ && client_->Find(*this); }
+Request::Request(Request&& other) noexcept
+    : owner_(std::move(other.owner_)), slot_(other.slot_), generation_(other.generation_) {}
+
+Request& Request::operator=(Request&& other) noexcept {
+  if (this != &other) {
+    Drop();
+    owner_ = std::move(other.owner_);
+    slot_ = other.slot_;
+    generation_ = other.generation_;
+  }
+  return *this;
+}
+
+Request::~Request() { Drop(); }
+
+HttpClient* Request::client() const { return owner_ ? owner_->client : nullptr; }
+
+void Request::Drop() {
+  if (HttpClient* c = client()) c->Free(slot_, generation_);
+  owner_.reset();
+}
+
+bool Request::valid() const { return client() && client()->Find(*this); }
 
 bool Request::IsDone() const {
-  if (!client_) return true;
-  HttpClient::Slot* slot = client_->Find(*this);
+  HttpClient* c = client();
+  if (!c) return true;
+  HttpClient::Slot* slot = c->Find(*this);
   if (!slot) return true;
   // Waiting on a request moves it on, even where nothing else polls the client this frame.
-  if (!slot->done) client_->Poll();
+  if (!slot->done) c->Poll();
   return slot->done;
 }
 
 const std::string& Request::Error() const {
-  const HttpClient::Slot* slot = client_ ? client_->Find(*this) : nullptr;
+  const HttpClient::Slot* slot = client() ? client()->Find(*this) : nullptr;
   return slot ? slot->error : Empty();
 }
 
 const std::string& Request::Text() const {
-  const HttpClient::Slot* slot = client_ ? client_->Find(*this) : nullptr;
+  const HttpClient::Slot* slot = client() ? client()->Find(*this) : nullptr;
   return slot && slot->done ? slot->response : Empty();
 }
 
 long Request::Status() const {
-  const HttpClient::Slot* slot = client_ ? client_->Find(*this) : nullptr;
+  const HttpClient::Slot* slot = client() ? client()->Find(*this) : nullptr;
   return slot ? slot->status : 0;
 }
 
 const Picture* Request::GetPicture() const {
-  const HttpClient::Slot* slot = client_ ? client_->Find(*this) : nullptr;
+  const HttpClient::Slot* slot = client() ? client()->Find(*this) : nullptr;
   if (!slot || !slot->done || !slot->error.empty()) return nullptr;
   if (!slot->pictureTried) {
     slot->pictureTried = true;

@@ -9,7 +9,12 @@
 //   co_await r;                                          // a Task waits on IsDone()
 //   if (r.Error().empty()) use(r.Text());                // a transport failure leaves Text() empty
 //   const tv::net::Picture* p = r.GetPicture();          // decoded once, on first ask
-//   client.Release(r);                                   // the handle then reads as done and empty
+//   client.Release(r);                                   // or just let r go: the same, see below
+//
+// A Request owns its transfer: it can be moved, not copied, and when the last owner lets it go
+// (its task stopped because the screen that waited was hidden or destroyed, a scope left) the
+// transfer is stopped and its slot, body buffer included, goes back to the client. A released,
+// moved-from or default handle reads as done and empty; so does one whose client is gone.
 //
 // Every request has a time limit (30 s unless given): a dead server ends in an error, never in a
 // request that stays open for ever.
@@ -37,6 +42,12 @@ class HttpClient;
 class Request {
  public:
   Request() = default;
+  Request(Request&& other) noexcept;
+  Request& operator=(Request&& other) noexcept;
+  Request(const Request&) = delete;
+  Request& operator=(const Request&) = delete;
+  ~Request();
+
   bool valid() const;
   // True once finished, failed or timed out; a null or released handle reads as done.
   bool IsDone() const;
@@ -47,8 +58,12 @@ class Request {
 
  private:
   friend class HttpClient;
-  Request(HttpClient* client, uint32_t slot, uint32_t generation) : client_(client), slot_(slot), generation_(generation) {}
-  HttpClient* client_ = nullptr;
+  struct Owner;  // the client while it lives; null after
+  Request(std::shared_ptr<Owner> owner, uint32_t slot, uint32_t generation)
+      : owner_(std::move(owner)), slot_(slot), generation_(generation) {}
+  HttpClient* client() const;
+  void Drop();  // gives the slot back, if it still holds one
+  std::shared_ptr<Owner> owner_;
   uint32_t slot_ = 0;
   uint32_t generation_ = 0;
 };
@@ -68,19 +83,24 @@ class HttpClient {
   Request Get(const std::string& url, double timeLimitSeconds = 30);
   // Moves transfers on and collects finished ones; never waits.
   void Poll();
+  // Stops the transfer if it still runs and frees its slot; the handle then reads as done and empty.
   void Release(Request& request);
-  int InFlight() const;
+  int InFlight() const;      // transfers running
+  int SlotsInUse() const;    // requests held, running or finished
 
  private:
   friend class Request;
   struct Slot;
   Request Start(const std::string& url, const std::string* body, double timeLimitSeconds);
   Slot* Find(const Request& request) const;
+  void Free(uint32_t index, uint32_t generation);
 
+  std::shared_ptr<Request::Owner> owner_;
   void* multi_ = nullptr;
   std::vector<std::unique_ptr<Slot>> slots_;
   std::vector<uint32_t> freeSlots_;
   int inFlight_ = 0;
+  int inUse_ = 0;
 };
 
 
