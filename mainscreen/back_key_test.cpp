@@ -106,9 +106,18 @@ TEST_F(MainScreenFrame, TheMenuCountersCountInEveryTwoSecondsOnlyInTheMenu) {
   tv::SceneObject* keys = world.CreateObject("textKey");
   auto* text = keys->Add<tv::ui::Text>();
   page->textKey = keys;
+  tv::SceneObject* counter = world.CreateObject("parentKey");
+  page->parentKey = counter;
+  tv::SceneObject* effect = world.CreateTemplate("EffectAddPoint");
+  world.CreateObject("TextXPoint", effect)->Add<tv::ui::Text>();
+  Modules.panelEffectAddPoint = effect;
   Modules.totalKey = 12;
-  for (int i = 0; i < 150; ++i) Frame();  // the first check at 2 s, the text 0.3 s later
+  for (int i = 0; i < 121; ++i) Frame();  // the first check at 2 s: "+12" floats over the counter
+  ASSERT_EQ(counter->children().size(), 1u);
+  EXPECT_EQ(counter->children()[0]->FindChild("TextXPoint")->Get<tv::ui::Text>()->text, "+12");
+  for (int i = 0; i < 29; ++i) Frame();  // the text 0.3 s later, and the "+12" gone with it
   EXPECT_EQ(text->text, "12");
+  EXPECT_TRUE(counter->children().empty());
   Modules.statusGame = StatusGame::play;
   Modules.totalKey = 3;
   for (int i = 0; i < 150; ++i) Frame();

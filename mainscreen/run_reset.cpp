@@ -4,6 +4,7 @@
 
 #include "core/modules.h"
 #include "core/profile_env.h"
+#include "mainscreen/hud_record.h"
 #include "mainscreen/page_main_game.h"
 #include "mainscreen/run_record.h"
 #include "platform/anim/animator.h"
@@ -128,16 +129,19 @@ void PageMainGame::CreateCharacters() {
   }
 }
 
-// The "+n" pop-up over each counter arrives with the run's panels; the counters themselves count in here.
+// A change of a total floats up as "+n" over its counter (a spent key as "+-1"), and the counter
+// follows a moment later.
 void PageMainGame::EffectAddSkisKeys() {
   if (Modules.statusGame != StatusGame::menu) return;
   if (Modules.totalSkis != oldValueSkis_) {
-    oldValueSkis_ = Modules.totalSkis;
+    ShowPanelEffectAddPoint(Modules.totalSkis - oldValueSkis_, {}, parentSkis, 0.3f);
     Invoke("UpdateNewTotalSkis", 0.3f);
+    oldValueSkis_ = Modules.totalSkis;
   }
   if (Modules.totalKey != oldValueKeys_) {
-    oldValueKeys_ = Modules.totalKey;
+    ShowPanelEffectAddPoint(Modules.totalKey - oldValueKeys_, {}, parentKey, 0.3f);
     Invoke("UpdateNewTotalKey", 0.3f);
+    oldValueKeys_ = Modules.totalKey;
   }
 }
 
