@@ -234,12 +234,22 @@ TEST_F(AdsControllerTest, ScenesReachTheArgumentLessFormsByName) {
   EXPECT_TRUE(ads->CallMethod("ShowInterstitial"));
 }
 
+// The game's language label rides on the advert templates; this test loads them without it.
+class LangLabel : public tv::Component {
+  TV_COMPONENT(LangLabel)
+ public:
+  std::string key;
+  int item = -1;
+  FIELDS(key, item)
+};
+
 // The controller and the house adverts together, as the free-reward buttons use them.
 class HouseRewardTest : public ::testing::Test {
  protected:
   void SetUp() override {
     tv::ui::RegisterUiComponents();
     tv::ads::RegisterAdvertComponents();
+    tv::RegisterComponent<LangLabel>();
     world.SetContentDir(std::string(std::getenv("TV_SOURCE_DIR") ? std::getenv("TV_SOURCE_DIR") : ".") + "/content");
     house = static_cast<tv::ads::HouseAdverts*>(world.AddSystem(std::make_unique<tv::ads::HouseAdverts>(world)));
     tv::ads::SetAdverts(house);

@@ -17,6 +17,15 @@
 namespace tv::ads {
 namespace {
 
+// The game's language label rides on the advert templates; these tests load them without the game.
+class LangLabel : public Component {
+  TV_COMPONENT(LangLabel)
+ public:
+  std::string key;
+  int item = -1;
+  FIELDS(key, item)
+};
+
 struct Heard {
   AdEvent event;
   std::string detail;
@@ -28,6 +37,7 @@ class HouseTest : public ::testing::Test {
   void SetUp() override {
     ui::RegisterUiComponents();
     RegisterAdvertComponents();
+    RegisterComponent<LangLabel>();
     const char* src = std::getenv("TV_SOURCE_DIR");
     world.SetContentDir(std::string(src ? src : ".") + "/content");
   }
@@ -184,7 +194,8 @@ TEST_F(HouseTest, TheReelCountsDownAndPaysAtItsEnd) {
   EXPECT_EQ(view->Find("Countdown/Label")->Get<ui::Text>()->text, "Reward in 8 s");
   EXPECT_EQ(Events(), (std::vector<AdEvent>{AdEvent::Loaded, AdEvent::Opening, AdEvent::Started}));
   Run(7.6);
-  EXPECT_EQ(view->Find("Countdown/Label")->Get<ui::Text>()->text, "Reward earned!");
+  EXPECT_FALSE(view->Find("Countdown/Label")->activeSelf());
+  EXPECT_TRUE(view->Find("Countdown/Done")->activeSelf()) << "the earned line instead of the countdown";
   EXPECT_EQ(Events().back(), AdEvent::Rewarded);
   Run(3);
   EXPECT_EQ(Events().back(), AdEvent::Closed) << "it closes itself a moment after paying";

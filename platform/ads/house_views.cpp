@@ -14,8 +14,9 @@ namespace tv::ads {
 
 void AdCountdown::Show(double secondsLeft) {
   const int whole = secondsLeft > 0 ? static_cast<int>(std::ceil(secondsLeft - 1e-6)) : 0;
-  if (whole == shown_) return;
+  if (whole == shown_ && format == shownFormat_) return;  // a new language's format shows at once
   shown_ = whole;
+  shownFormat_ = format;
   auto* text = object().Get<ui::Text>();
   if (!text) return;
   if (whole == 0 && !doneText.empty()) {
@@ -129,6 +130,11 @@ void StepInterstitial(SceneObject* view, double shownFor, float closableAfter) {
 void StepReel(SceneObject* view, double t, float length, bool rewarded) {
   const double run = std::min(t, static_cast<double>(length));  // the picture stops at the end
   Countdown(view, rewarded ? 0 : length - t);
+  // Once paid, the countdown gives way to its "earned" line.
+  if (SceneObject* done = view->Find("Countdown/Done"); done && done->activeSelf() != rewarded) {
+    done->SetActive(rewarded);
+    if (SceneObject* label = view->Find("Countdown/Label")) label->SetActive(!rewarded);
+  }
   if (SceneObject* fill = view->Find("Progress/Fill"))
     if (auto* img = fill->Get<ui::Image>()) img->fillAmount = std::clamp(static_cast<float>(run / length), 0.f, 1.f);
 

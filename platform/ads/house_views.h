@@ -4,9 +4,10 @@
 //
 // Template layout the code relies on (names of children):
 //   AdBanner:       Slides/<one child per slide>
-//   AdInterstitial: Card/Cards/<one child per card>, Countdown (AdCountdown + Text), ButtonClose (Button)
+//   AdInterstitial: Card/Cards/<one child per card>, Countdown (an AdCountdown below it), ButtonClose (Button)
 //   AdReel:         Track/Dashes/*, Track/Coins/*, Track/Crates/*, Track/Runner (with child Board),
-//                   Captions/<one child per part of the reel>, Countdown (AdCountdown + Text),
+//                   Captions/<one child per part of the reel>, Countdown/Label (AdCountdown + Text),
+//                   Countdown/Done (shown instead of the label once the reward is earned),
 //                   Progress/Fill (Image), ButtonClose (Button)
 // A missing child only leaves that part still; nothing fails.
 //
@@ -36,6 +37,7 @@ class AdCountdown : public Component {
 
  private:
   int shown_ = -1;
+  std::string shownFormat_;
 };
 
 void RegisterAdvertComponents();
