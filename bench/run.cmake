@@ -9,3 +9,8 @@ if(TARGET tv_app_parts AND TARGET tv_mainscreen AND TARGET tollvane)
     add_dependencies(run_frame_bench tollvane)
   endif()
 endif()
+
+# The same frame with the coin load at its fullest: the track's coin lines and a magnet that never ends.
+if(TARGET tv_app_parts AND TARGET tv_mainscreen)
+  tv_bench(run_coins_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/run_coins_bench.cpp DEPS tv_app_parts tv_mainscreen)
+endif()

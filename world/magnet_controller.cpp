@@ -68,7 +68,8 @@ void MagnetController::SetupCoins(tv::SceneObject& coin, tv::SceneObject& follow
 void MoveToMagnet::Begin() {
   tv::SceneObject& coin = object();
   oldParent = coin.parent() ? coin.parent()->ref() : tv::ObjectRef{};
-  coin.SetParent(nullptr, true);
+  // Out of the moving chunk, into the still pickups object (world placement, without becoming a root).
+  coin.SetParent(Modules.poolOthers.get(), true);
   SetColliderOn(coin, false);
 }
 

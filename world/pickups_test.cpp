@@ -291,7 +291,7 @@ TEST_F(Magnets, APulledCoinFliesInAndCountsOnce) {
   tv::SceneObject* chunk = coin->object().parent();
   magnet->Scan();
   ASSERT_TRUE(coin->BeingPulled());
-  EXPECT_EQ(coin->object().parent(), nullptr) << "it leaves its chunk while pulled";
+  EXPECT_NE(coin->object().parent(), chunk) << "it leaves its chunk while pulled";
   Step(5);
   EXPECT_GT(coin->transform().position().z, 3) << "a pull, not a jump";
   Step(20);
