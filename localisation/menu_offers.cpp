@@ -64,7 +64,8 @@ std::string ShareAddress(const std::string& title) {
       {"picture", Modules.linkIconGame},
       {"name", title},
       {"caption", AllLanguages::gameName},
-      {"description", detail + ". " + title},
+      // The game's line ends its own sentence: no second full stop.
+      {"description", detail + (detail.ends_with('.') || detail.ends_with("。") ? " " : ". ") + title},
       {"redirect_uri", s.home},
   };
   std::string address = s.feedDialog;
@@ -158,6 +159,16 @@ void MainMenuOffers::ButtonShareFacebook() {
 void MainMenuOffers::ButtonInviteFacebook() {
   PlayButton();
   if (PageMainGame* page = object().Get<PageMainGame>()) Open(page->inviteFBBox);
+}
+
+void MenuOfferButton::ButtonShareFacebook() {
+  if (PageMainGame* page = PageMainGame::Main())
+    if (auto* offers = page->object().Get<MainMenuOffers>()) offers->ButtonShareFacebook();
+}
+
+void MenuOfferButton::ButtonInviteFacebook() {
+  if (PageMainGame* page = PageMainGame::Main())
+    if (auto* offers = page->object().Get<MainMenuOffers>()) offers->ButtonInviteFacebook();
 }
 
 }  // namespace game

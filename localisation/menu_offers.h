@@ -95,4 +95,15 @@ class MainMenuOffers : public tv::Component {
   void ButtonInviteFacebook();
 };
 
+// On a button inside a template (the menu's share and invite buttons): passes the press to the main
+// screen's MainMenuOffers.
+//   "components": [{"type": "Button", "method": "ButtonShareFacebook"}, {"type": "MenuOfferButton"}]
+class MenuOfferButton : public tv::Component {
+  TV_COMPONENT(MenuOfferButton)
+ public:
+  METHODS(ButtonShareFacebook, ButtonInviteFacebook)
+  void ButtonShareFacebook();
+  void ButtonInviteFacebook();
+};
+
 }  // namespace game

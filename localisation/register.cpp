@@ -20,6 +20,7 @@ void RegisterLocalisationComponents() {
   tv::RegisterComponent<MessageShareFB>();
   tv::RegisterComponent<MessageInviteFB>();
   tv::RegisterComponent<MainMenuOffers>();
+  tv::RegisterComponent<MenuOfferButton>();
   tv::RegisterComponent<CurvedWorldSetting>();
 }
 

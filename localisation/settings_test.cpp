@@ -310,6 +310,8 @@ TEST_F(Settings, ShareGrantsTheRewardRunnerOnceAndThenOnlyClicks) {
   EXPECT_EQ(opened[1].rfind(Share().feedDialog + "?app_id=", 0), 0u);
   EXPECT_NE(opened[1].find("&name=I%20scored%20100%20points%2C%20in%20Tollvane%2C%20what%20about%20you%3F"),
             std::string::npos);
+  EXPECT_NE(opened[1].find("&description=Tollvane%20is%20a%20fun%2C%20addicting%2C%20endless%20running%20game.%20I%20scored"),
+            std::string::npos);  // one full stop between the sentences
   EXPECT_TRUE(CheckReceivedFB());
   EXPECT_EQ(Stored("SaveHeroUnlock"), "001;002");
   Seconds(0.5);
