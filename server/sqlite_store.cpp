@@ -1,11 +1,13 @@
 // The default store: one SQLite file in write-ahead-log mode, created on first start.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "server/store.h"
 
@@ -61,9 +63,12 @@ constexpr const char* kReadCountry =
 constexpr const char* kReadWins =
     "SELECT name, avatar, win, id_user FROM players ORDER BY win DESC, win_reached, id_user LIMIT ?1";
 
-// Past this many pages in the log (16 MB of 4 KB pages) the checkpointer has the writer start it over
-// once that is cheap; past the cap (1 GB) at any cost.
-constexpr int kLogFramesBeforeRestart = 4096;
+// Past this many pages in the log (256 MB of 4 KB pages) the checkpointer has the writer start it over
+// once that is cheap; past the cap (1 GB) at any cost. Starting over holds the writer for the last
+// pass and its syncs (tens of milliseconds on a busy disk), and every post waiting meanwhile waits that
+// long: a long log makes that rare. Reads stay quick, since the log's index finds a page in a few
+// probes per 4,096 pages.
+constexpr int kLogFramesBeforeRestart = 65536;
 constexpr int kLogFramesCap = 262144;
 
 class SqliteStore final : public Store {
@@ -136,15 +141,21 @@ class SqliteStore final : public Store {
   bool Save(std::span<const protocol::ScorePost> posts, int64_t firstReached, std::string& error) override {
     std::lock_guard writing(writeMutex_);
     if (!Step(begin_, error)) return false;
-    int64_t reachedAt = firstReached;
-    for (const auto& post : posts) {
+    // In id order, so that neighbouring rows of the table are written one after another; each post
+    // keeps the time of its place in the arrival order.
+    order_.resize(posts.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return posts[a].idUser < posts[b].idUser; });
+    for (const size_t at : order_) {
+      const auto& post = posts[at];
+      const int64_t reachedAt = firstReached + static_cast<int64_t>(at);
       sqlite3_reset(upsert_);
       Bind(upsert_, 1, post.idUser);
       Bind(upsert_, 2, post.name);
       Bind(upsert_, 3, post.avatar);
       Bind(upsert_, 4, post.country);
       sqlite3_bind_int64(upsert_, 5, post.score);
-      sqlite3_bind_int64(upsert_, 6, reachedAt++);
+      sqlite3_bind_int64(upsert_, 6, reachedAt);
       sqlite3_bind_int64(upsert_, 7, post.win);
       sqlite3_bind_int64(upsert_, 8, post.lose);
       sqlite3_bind_int64(upsert_, 9, post.fail);
@@ -240,6 +251,7 @@ class SqliteStore final : public Store {
   }
 
   sqlite3* db_ = nullptr;      // the writer's: Save
+  std::vector<size_t> order_;  // Save's
   sqlite3* reader_ = nullptr;  // Read, which may run on another thread at the same time
   std::thread checkpointer_;
   std::mutex mutex_;
