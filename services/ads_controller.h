@@ -10,7 +10,8 @@
 //   ads->RequestRewardBasedVideo(true, [](bool earned) { if (earned) GrantKeys(); });
 //
 // The callback hears false when a video finishes loading or fails to load (a waiting screen can stop
-// waiting), and true only when the player watched to the end. Grant on true, ignore false. A request
+// waiting), and true only when the player watched to the end. Grant on true, ignore false. It may run
+// long after the request (a slow load, a 15 s video): capture handles (tv::Ref), not raw pointers. A request
 // while a load is on its way only takes the newest auto-show wish and callback: one load, and the
 // latest caller hears its results.
 // Each advert kind keeps an AdsState: None -> (request) Loading -> Loaded or Error; Loaded -> (show)
