@@ -198,9 +198,7 @@ TEST_F(RunScenario, RunningIntoAGapEndsTheRunByFallingAndAJumpClearsIt) {
 
 TEST_F(RunScenario, TheGuideGoesOnThroughTheHoverboardAndTheHeadStartFromInputAlone) {
   // A new profile owns five boards and three head starts: the board's step, then the head start's.
-  // The hoverbike takes off in the right lane; its coins start in the middle, so the player steers there.
-  WriteScript(std::string(kGuideScript) + "17.5 doubletap\n19.0 click MainGame/containMainGame/HUD/containButtonBuy/ItemBuyButton\n" +
-              "21.0 swipe left\n");
+  WriteScript(std::string(kGuideScript) + "17.5 doubletap\n19.0 click MainGame/containMainGame/HUD/containButtonBuy/ItemBuyButton\n");
   struct Row {
     double at;
     int stepGuide;

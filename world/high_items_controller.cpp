@@ -95,7 +95,12 @@ void HighItemsController::OnFixedStep() {
     }
     return;
   }
-  lockAllItem = false;
+  if (lockAllItem) {
+    // A new flight: its coins start in the runner's lane rather than where the last flight left them.
+    if (tv::SceneObject* runner = Modules.mainCharacter.get())
+      indexLane = oldLane = std::clamp(tv::RoundToInt(runner->transform().position().x / kLaneWidth), -1, 1);
+    lockAllItem = false;
+  }
   // Power-ups and lane switches follow a coin laid on a run that goes on.
   if (StepCoinLane()) {
     StepPowerUps();

@@ -7,7 +7,7 @@
 //   high->PlayEffectEatCoins(coin->transform().position());
 //   high->ResetAllItems();                               // run reset: every flight pickup hidden
 //
-// During a flight it lays one coin per fixed step at most, `distance` apart, at z = farMaxItems in the
+// During a flight it lays one coin per fixed step at most (the first run in the runner's lane), `distance` apart, at z = farMaxItems in the
 // lane of the current run; a run of coins lasts rangeChange.x .. rangeChange.y - 1 coins and then
 // moves between the middle and a side lane, the first coin after a switch halfway between the two.
 // Halfway through the shortest run it may put one or two power-ups in the lanes the coins leave free

@@ -174,6 +174,18 @@ TEST_F(FlightLanes, RunsLastFifteenToTwentyNineCoins) {
   EXPECT_EQ(*seen.rbegin(), 29);
 }
 
+TEST_F(FlightLanes, AFlightsCoinsStartInTheRunnersLane) {
+  high->indexLane = -1;  // where the last flight left off
+  runner->transform().SetPosition({5, 20, 0});
+  Modules.useCable = true;
+  high->OnFixedStep();
+  EXPECT_FLOAT_EQ(high->listCoins[static_cast<size_t>(high->oldIndexCoins)]->transform().position().x, 5);
+  Modules.useCable = false;
+  high->OnFixedStep();
+  EXPECT_TRUE(high->lockAllItem);
+  for (const tv::ObjectRef& c : high->listCoins) EXPECT_FALSE(c->activeSelf()) << "cleared once the flight is over";
+}
+
 TEST_F(FlightLanes, TheFirstCoinAfterALaneSwitchLiesHalfwayBetweenTheLanes) {
   Modules.useRocket = true;
   high->percentItems = 0;
