@@ -78,7 +78,9 @@ class AdvertScenario : public ::testing::Test {
 };
 
 TEST_F(AdvertScenario, TheHouseInterstitialComesAfterTheThirdRunAndClosesToTheMenu) {
-  const std::string closeAt70 = Runs(4) + "70.0 click LoadData/HouseAdvert/AdInterstitial/ButtonClose\n";
+  // The fourth run ends by 69 s with or without a continue offer, so the card is up from then on and may
+  // be closed by 74 s.
+  const std::string closeAt76 = Runs(4) + "76.0 click LoadData/HouseAdvert/AdInterstitial/ButtonClose\n";
   const struct {
     const char* why;
     std::string script;
@@ -86,9 +88,9 @@ TEST_F(AdvertScenario, TheHouseInterstitialComesAfterTheThirdRunAndClosesToTheMe
     bool card;
   } rows[] = {
       {"the third run's end shows nothing: the first runs are spared", Runs(3), 54.0, false},
-      {"the fourth run's end shows the card over the menu", Runs(4), 69.9, true},
-      {"a tap on the card does not start a run under it", Runs(4) + "68.0 tap\n", 69.9, true},
-      {"closed after its countdown: the menu again", closeAt70, 71.0, false},
+      {"the fourth run's end shows the card over the menu", Runs(4), 73.0, true},
+      {"a tap on the card does not start a run under it", Runs(4) + "72.0 tap\n", 73.0, true},
+      {"closed after its countdown: the menu again", closeAt76, 77.0, false},
   };
   for (const auto& r : rows) {
     json dump = Launch(r.script, r.at);
