@@ -3,14 +3,23 @@
 // tasks, animation and audio; no drawing. Boots Logo -> LoadData -> MainGame on a profile that has
 // been through the first-run guide, taps to play, lets the run settle, then measures.
 // Counters: allocs_per_frame (heap allocations per steady frame) and the run's state.
+// BM_GameOverFrame plays a run for 10 s, then ends it in one frame the way a fall into a gap does (the
+// run's state goes to over and the runner calls the run-end hook, which saves coins, best score and
+// resume point and opens the result screen), timing every frame: the frame the run ends in must cost
+// no more than about the median of the run's frames (counters gameover_us, median_us, ratio, hook_us
+// for the run-end hook alone, and worst_after_us for the two seconds of result screen after it).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "app/frame_step.h"
 #include "app/game_hooks.h"
 #include "core/core_start.h"
 #include "core/modules.h"
+#include "runner/runner_hooks.h"
 #include "platform/input/input.h"
 #include "platform/scene/random.h"
 #include "platform/scene/world.h"
@@ -29,17 +38,21 @@ void Step(tv::World& world, tv::Input& input) {
   world.EndFrame();
 }
 
-void BM_GameFrameInPlay(benchmark::State& state) {
-  const fs::path data = fs::temp_directory_path() / ("tollvane-game-bench-" + std::to_string(::getpid()));
+// A profile past the first-run guide, so the run scores.
+fs::path FreshProfile(const char* what) {
+  const fs::path data = fs::temp_directory_path() / ("tollvane-game-bench-" + std::to_string(::getpid()) + what);
   fs::remove_all(data);
-  {  // A profile past the first-run guide, so the run scores.
-    game::StartCore(data.string());
-    game::Modules.LoadDataSave();
-    game::Modules.gameGuide = "NO";
-    game::Modules.SaveGameGuide();
-    game::StopCore();
-    game::Modules = game::ModulesState{};
-  }
+  game::StartCore(data.string());
+  game::Modules.LoadDataSave();
+  game::Modules.gameGuide = "NO";
+  game::Modules.SaveGameGuide();
+  game::StopCore();
+  game::Modules = game::ModulesState{};
+  return data;
+}
+
+void BM_GameFrameInPlay(benchmark::State& state) {
+  const fs::path data = FreshProfile("play");
   tv::World world;
   world.SetContentDir("content");
   tv::Random::Seed(1);
@@ -73,6 +86,73 @@ void BM_GameFrameInPlay(benchmark::State& state) {
   app::StopGame();
   fs::remove_all(data);
 }
+void BM_GameOverFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    const fs::path data = FreshProfile("over");
+    {
+      tv::World world;
+      world.SetContentDir("content");
+      tv::Random::Seed(1);
+      app::RegisterAllComponents();
+      app::Options options;
+      options.headless = true;
+      options.dataDir = data.string();
+      app::StartGame(options, world);
+      tv::Input& input = tv::Input::Get();
+      input.Reset();
+      std::string error;
+      if (!world.LoadSceneNow("Logo", &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+      while (world.clock().unscaledSinceStart < 8.0) Step(world, input);
+      input.QueueTap(world.clock().unscaledSinceStart);
+      while (world.clock().unscaledSinceStart < 12.0) Step(world, input);
+      using Clock = std::chrono::steady_clock;
+      auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+      std::vector<double> frames;
+      frames.reserve(200 * 60);
+      double gameOver = -1, worstAfter = 0, hookUs = 0;
+      int after = 0;
+      game::Modules.scorePlayer += 1e6f;  // a new best, so the best score is saved too
+      while (after < 120) {
+        const bool end = gameOver < 0 && world.clock().unscaledSinceStart >= 22.0;
+        const Clock::time_point t0 = Clock::now();
+        if (end) {
+          game::Modules.statusGame = game::StatusGame::over;
+          game::RunnerGameOver();
+          hookUs = micros(Clock::now() - t0);
+        }
+        Step(world, input);
+        const double us = micros(Clock::now() - t0);
+        if (end) {
+          gameOver = us;
+        } else if (gameOver >= 0) {
+          worstAfter = std::max(worstAfter, us);
+          ++after;
+        } else {
+          frames.push_back(us);
+        }
+      }
+      const bool played = game::Modules.totalScore >= 1e6f;
+      app::StopGame();
+      if (!played || frames.empty()) {
+        state.SkipWithError("the run end saved no best score");
+      } else {
+        std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+        const double median = frames[frames.size() / 2];
+        state.counters["gameover_us"] = gameOver;
+        state.counters["median_us"] = median;
+        state.counters["ratio"] = gameOver / median;
+        state.counters["worst_after_us"] = worstAfter;
+        state.counters["hook_us"] = hookUs;
+      }
+    }
+    fs::remove_all(data);
+  }
+}
+BENCHMARK(BM_GameOverFrame)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+
 BENCHMARK(BM_GameFrameInPlay)->Unit(benchmark::kMicrosecond)->Iterations(600)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -3,12 +3,17 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 namespace tv {
 namespace {
@@ -41,18 +46,103 @@ OpenFailure Classify(int rc) {
 
 void SetStoreLog(StoreLogFn fn) { g_log = fn; }
 
+namespace {
+
+// The writer commits at most this often, and this long after the first flush of a batch: one frame
+// at 60 frames a second, so the flushes of one frame make one commit.
+constexpr std::chrono::microseconds kCommitInterval{16667};
+
+// Changes to commit together: a value to write, or nullopt for a delete, after an optional clear.
+struct Batch {
+  bool clearAll = false;
+  std::map<std::string, std::optional<KvEntry>, std::less<>> changes;
+  bool empty() const { return !clearAll && changes.empty(); }
+  // Lays a later batch over this one: its values win, its clear wipes everything before it.
+  void Absorb(Batch&& later) {
+    if (later.clearAll) {
+      clearAll = true;
+      changes.swap(later.changes);
+    } else if (changes.empty()) {
+      changes.swap(later.changes);
+    } else {
+      for (auto& [key, value] : later.changes) changes.insert_or_assign(key, std::move(value));
+    }
+    later = Batch{};
+  }
+};
+
+}  // namespace
+
 struct KvStore::Impl {
   std::string path;  // "" when in memory only
   sqlite3* db = nullptr;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
   std::map<std::string, KvEntry, std::less<>> cache;
-  // Changes since the last flush: a value to write, or nullopt for a delete.
-  std::map<std::string, std::optional<KvEntry>, std::less<>> dirty;
-  bool clearAll = false;
-  bool flushFailedLogged = false;
+  Batch dirty;  // changes since the last flush (main thread)
 
-  ~Impl() { Close(); }
+  // Between the main thread and the writer, under `lock`.
+  std::mutex lock;
+  std::condition_variable wake;  // to the writer: work, hurry or stop
+  std::condition_variable done;  // to Sync: a commit was tried
+  Batch queued;                  // flushed, not yet taken by the writer
+  uint64_t flushedSeq = 0;       // flushes handed over
+  uint64_t committedSeq = 0;     // flushes on disk
+  uint64_t triedSeq = 0;         // flushes the writer has tried to commit
+  bool hurry = false;            // Sync or close: no waiting out the interval
+  bool stopping = false;
+  bool idle = false;             // the writer waits for a flush (only then is it woken)
+  std::atomic<bool> failing{false};  // the last commit was refused
+  std::thread writer;
+  bool flushFailedLogged = false;  // writer only
+
+  ~Impl() {
+    StopWriter();
+    Close();
+  }
+
+  void StartWriter() {
+    if (db) writer = std::thread([this] { WriterLoop(); });
+  }
+
+  void StopWriter() {
+    if (!writer.joinable()) return;
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      stopping = true;
+    }
+    wake.notify_one();
+    writer.join();
+  }
+
+  void WriterLoop() {
+    using Clock = std::chrono::steady_clock;
+    Batch work;  // taken from `queued`; kept when a commit is refused, later flushes laid over it
+    uint64_t workSeq = 0;
+    std::unique_lock<std::mutex> held(lock);
+    for (;;) {
+      idle = true;
+      wake.wait(held, [&] { return stopping || hurry || flushedSeq > workSeq; });
+      idle = false;
+      // The other flushes of this frame follow within microseconds: gather them into one commit.
+      wake.wait_until(held, Clock::now() + kCommitInterval, [&] { return stopping || hurry; });
+      work.Absorb(std::move(queued));
+      workSeq = flushedSeq;
+      hurry = false;
+      const bool last = stopping;
+      held.unlock();
+      const bool ok = work.empty() || Commit(work);
+      held.lock();
+      triedSeq = workSeq;
+      failing.store(!ok, std::memory_order_relaxed);
+      if (ok) {
+        work = Batch{};
+        committedSeq = workSeq;
+      }
+      done.notify_all();
+      if (last && queued.empty()) return;
+    }
+  }
 
   void Close() {
     sqlite3_finalize(upsert);
@@ -177,16 +267,44 @@ struct KvStore::Impl {
     return false;
   }
 
+  // Hands the changes since the last flush to the writer.
   bool Flush() {
-    if (!clearAll && dirty.empty()) return true;
+    if (dirty.empty()) return !Failing();
     if (!db) {  // memory only: the cache already holds everything
-      dirty.clear();
-      clearAll = false;
+      dirty = Batch{};
       return true;
     }
+    bool wakeWriter;
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      queued.Absorb(std::move(dirty));
+      ++flushedSeq;
+      wakeWriter = idle;  // otherwise it is gathering and takes this with the rest
+      idle = false;
+    }
+    if (wakeWriter) wake.notify_one();
+    return !Failing();
+  }
+
+  bool Failing() const { return failing.load(std::memory_order_relaxed); }
+
+  bool Sync() {
+    Flush();
+    if (!writer.joinable()) return true;
+    std::unique_lock<std::mutex> held(lock);
+    const uint64_t target = flushedSeq;
+    if (committedSeq >= target) return true;
+    hurry = true;
+    wake.notify_one();
+    done.wait(held, [&] { return committedSeq >= target || triedSeq >= target; });
+    return committedSeq >= target;
+  }
+
+  // One transaction for the batch (writer thread). False, with one line in the log, when refused.
+  bool Commit(const Batch& batch) {
     int rc = Exec("BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK && clearAll) rc = Exec("DELETE FROM kv");
-    for (auto it = dirty.begin(); rc == SQLITE_OK && it != dirty.end(); ++it) {
+    if (rc == SQLITE_OK && batch.clearAll) rc = Exec("DELETE FROM kv");
+    for (auto it = batch.changes.begin(); rc == SQLITE_OK && it != batch.changes.end(); ++it) {
       sqlite3_stmt* st = it->second ? upsert : remove;
       sqlite3_reset(st);
       sqlite3_bind_text(st, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
@@ -207,15 +325,13 @@ struct KvStore::Impl {
       flushFailedLogged = true;
       return false;
     }
-    dirty.clear();
-    clearAll = false;
     return true;
   }
 };
 
-KvStore::KvStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+KvStore::KvStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->StartWriter(); }
 KvStore::~KvStore() {
-  if (impl_) impl_->Flush();
+  if (impl_) impl_->Flush();  // the writer commits it before it stops
 }
 
 std::unique_ptr<KvStore> KvStore::InMemory() { return std::unique_ptr<KvStore>(new KvStore(std::make_unique<Impl>())); }
@@ -247,13 +363,13 @@ std::unique_ptr<KvStore> KvStore::Open(const std::string& dataDir) {
 
 void KvStore::SetString(std::string_view key, std::string_view value) {
   KvEntry e{std::string(key), false, std::string(value), 0};
-  impl_->dirty[e.key] = e;
+  impl_->dirty.changes[e.key] = e;
   impl_->cache[e.key] = std::move(e);
 }
 
 void KvStore::SetInt(std::string_view key, std::int64_t value) {
   KvEntry e{std::string(key), true, {}, value};
-  impl_->dirty[e.key] = e;
+  impl_->dirty.changes[e.key] = e;
   impl_->cache[e.key] = std::move(e);
 }
 
@@ -274,16 +390,17 @@ bool KvStore::HasKey(std::string_view key) const { return impl_->cache.find(key)
 void KvStore::DeleteKey(std::string_view key) {
   auto it = impl_->cache.find(key);
   if (it != impl_->cache.end()) impl_->cache.erase(it);
-  impl_->dirty[std::string(key)] = std::nullopt;
+  impl_->dirty.changes.insert_or_assign(std::string(key), std::nullopt);
 }
 
 void KvStore::DeleteAll() {
   impl_->cache.clear();
-  impl_->dirty.clear();
-  impl_->clearAll = true;
+  impl_->dirty = Batch{};
+  impl_->dirty.clearAll = true;
 }
 
 bool KvStore::Flush() { return impl_->Flush(); }
+bool KvStore::Sync() { return impl_->Sync(); }
 
 std::vector<KvEntry> KvStore::Entries() const {
   std::vector<KvEntry> out;

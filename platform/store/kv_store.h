@@ -6,23 +6,29 @@
 //   std::unique_ptr<tv::KvStore> store = tv::KvStore::Open(dataDir);  // never null
 //   store->SetString("SaveCoin", "120");
 //   store->SetInt("SaveTotalUseGame", 3);
-//   store->Flush();                       // one committed transaction
+//   store->Flush();                       // to the writer: on disk within about a frame
+//   store->Sync();                        // (rarely) wait until it is
 //   std::string coin = store->GetString("SaveCoin", "0");
 //
 // Reads come from an in-memory copy loaded at open, so they cost no I/O.
-// Writes and deletes wait in memory until Flush(), which commits them all in one
-// transaction (write-ahead log, full sync): after a crash or power loss at any
-// instant every key holds either its value before that flush or after it, and the
-// entries of one flush change together.
+// Writes and deletes wait in memory until Flush(), which hands them to the store's writer thread and
+// returns at once: a frame never waits on the disk. The writer commits what was handed over in one
+// transaction (write-ahead log, full sync), at most once per 1/60 s, so the several flushes of one
+// frame (a run's end saves coins, best score and resume point one after another) become one
+// commit. After a crash, a kill or a power loss at any instant every key holds either its value
+// before some flush or after it, the entries of one flush change together, and only the flushes of
+// about the last frame can be lost. Sync() waits until everything flushed is on disk; closing the
+// store (its destructor) commits what is left and waits for it.
 //
 // A file that cannot be opened or fails its integrity check is moved aside as
 // profile.db.broken-N (never overwritten), one line goes to the log and the store
 // starts empty. A directory that cannot be written gives an in-memory store (it
-// keeps whatever could still be read) and says so once in the log.
+// keeps whatever could still be read) and says so once in the log. A commit the disk
+// refuses is logged once and tried again with the next flush; nothing is dropped.
 //
-// Does not: talk to other threads (main thread only), scramble values (the game
-// does that above it), create the data directory's parents for you beyond
-// Open()'s own mkdir -p, or keep integers wider than 64 bits.
+// Does not: take calls from more than one thread (the game's main thread; the writer is
+// its own), scramble values (the game does that above it), create the data directory's
+// parents for you beyond Open()'s own mkdir -p, or keep integers wider than 64 bits.
 
 #include <cstdint>
 #include <memory>
@@ -60,9 +66,12 @@ class KvStore {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
-  // Commits every change since the last flush as one transaction. Returns false
-  // (after one log line) when the disk refused it; the values stay in memory.
+  // Hands every change since the last flush to the writer, to be committed together (with
+  // other flushes of the same moment). Returns false while the disk refuses commits (said
+  // once in the log); the values stay in memory and go with the next flush.
   bool Flush();
+  // Flushes, then waits until every flush so far is committed. False when the disk refused.
+  bool Sync();
 
   // Every entry in key order (for state dumps).
   std::vector<KvEntry> Entries() const;

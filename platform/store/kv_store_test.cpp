@@ -153,7 +153,7 @@ TEST_F(KvStoreTest, UnusableDirectoryGivesAMemoryProfile) {
 
 // A child writes in a loop and is killed with SIGKILL part-way; every key of one
 // flush must then hold the same round, and that round is at least the last one
-// the child reported as flushed.
+// the child reported as synced.
 TEST_F(KvStoreTest, SurvivesAKillInTheMiddleOfAWriteLoop) {
   int pipefd[2];
   ASSERT_EQ(pipe(pipefd), 0);
@@ -171,6 +171,7 @@ TEST_F(KvStoreTest, SurvivesAKillInTheMiddleOfAWriteLoop) {
       for (int k = 0; k < 20; ++k) s->SetString("Pad" + std::to_string(k), std::string(200 + round % 50, 'a'));
       if (!s->Flush()) _exit(3);
       if (round % 25 == 0) {
+        if (!s->Sync()) _exit(5);
         if (write(pipefd[1], &round, sizeof round) != sizeof round) _exit(4);
       }
     }
@@ -193,6 +194,84 @@ TEST_F(KvStoreTest, SurvivesAKillInTheMiddleOfAWriteLoop) {
   EXPECT_EQ(s->GetString("SaveCoin"), v);
   EXPECT_EQ(s->GetString("SaveCoinmh"), v + v);
   for (int k = 0; k < 20; ++k) EXPECT_EQ(s->GetString("Pad" + std::to_string(k)).size(), 200u + round % 50);
+}
+
+// One round of the game's saves: a few keys of one flush that must change together.
+void WriteRound(tv::KvStore& s, std::int64_t round) {
+  const std::string v = std::to_string(round);
+  s.SetString("SaveCoin", v);
+  s.SetString("SaveCoinmh", v + v);
+  s.SetInt("Round", round);
+  s.SetString("SaveListHero", std::string(100 + round % 300, 'h'));
+  s.Flush();
+}
+
+// The kill lands anywhere: while the child opens the file, while the frame thread hands flushes
+// over, or while the writer commits. Each time the file opens cleanly, the keys of one flush agree,
+// and no round that had been synced before is lost.
+TEST_F(KvStoreTest, TwoHundredKillsAtAnyMomentNeverDamageTheProfile) {
+  std::int64_t synced = 0;  // the newest round any child reported as committed
+  std::int64_t seen = 0;    // the newest round found on reopening
+  int killsAfterACommit = 0;
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    SCOPED_TRACE("kill " + std::to_string(attempt));
+    int pipefd[2];
+    ASSERT_EQ(pipe(pipefd), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipefd[0]);
+      tv::SetStoreLog(nullptr);
+      auto s = tv::KvStore::Open(dir.str());
+      const std::int64_t from = s->GetInt("Round", 0) + 1;
+      for (std::int64_t round = from;; ++round) {
+        WriteRound(*s, round);
+        if (round % 16 == 0 && s->Sync() && write(pipefd[1], &round, sizeof round) != sizeof round) _exit(4);
+      }
+    }
+    close(pipefd[1]);
+    // Spread the kills over the child's life: from its first instant to a few commits in.
+    usleep(static_cast<useconds_t>((attempt * 7919) % 40000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::int64_t reported = 0;
+    while (read(pipefd[0], &reported, sizeof reported) == static_cast<ssize_t>(sizeof reported)) synced = std::max(synced, reported);
+    close(pipefd[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself";
+
+    auto s = tv::KvStore::Open(dir.str());
+    ASSERT_FALSE(s->IsInMemory());
+    ASSERT_TRUE(g_logged.empty()) << g_logged.front();
+    const std::int64_t round = s->GetInt("Round", 0);
+    ASSERT_GE(round, synced);
+    if (round > seen) ++killsAfterACommit;
+    seen = std::max(seen, round);
+    if (round == 0) continue;  // killed before its first commit
+    const std::string v = std::to_string(round);
+    ASSERT_EQ(s->GetString("SaveCoin"), v);
+    ASSERT_EQ(s->GetString("SaveCoinmh"), v + v);
+    ASSERT_EQ(s->GetString("SaveListHero").size(), static_cast<size_t>(100 + round % 300));
+  }
+  // The kills fell while the profile was being written, not only before anything was.
+  EXPECT_GT(killsAfterACommit, 50);
+  EXPECT_GT(synced, 0);
+}
+
+// Flushes return at once and Sync waits for them: another connection sees every value after Sync.
+TEST_F(KvStoreTest, SyncMakesEveryFlushVisibleToOtherReaders) {
+  auto s = tv::KvStore::Open(dir.str());
+  for (int i = 1; i <= 50; ++i) {
+    s->SetInt("Round", i);
+    s->SetString("Key" + std::to_string(i), "v");
+    ASSERT_TRUE(s->Flush());
+  }
+  s->DeleteKey("Key7");
+  ASSERT_TRUE(s->Sync());
+  auto other = tv::KvStore::Open(dir.str());
+  EXPECT_EQ(other->GetInt("Round"), 50);
+  EXPECT_EQ(other->Entries().size(), 50u);  // Round, Key1..Key50 less Key7
+  EXPECT_FALSE(other->HasKey("Key7"));
 }
 
 }  // namespace
