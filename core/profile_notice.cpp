@@ -113,7 +113,12 @@ void ProfileNoticePanel::Show(ProfileNotice notice) {
   showing_ = static_cast<int>(notice);
   g_shown[showing_] = true;
   left_ = showSeconds;
-  const int language = Modules.indexLanguage;
+  SetTexts();
+  if (tv::SceneObject* card = object().Find("Card")) card->SetActive(true);
+}
+
+void ProfileNoticePanel::SetTexts() {
+  const int language = language_ = Modules.indexLanguage;
   const std::string code =
       language >= 0 && language < static_cast<int>(Env().listLangShort.size()) ? Env().listLangShort[language] : "EN";
   auto set = [&](const char* path, std::string text) {
@@ -124,14 +129,16 @@ void ProfileNoticePanel::Show(ProfileNotice notice) {
     }
   };
   set("Card/Title", LocalText("noteProfileTitle", "SAVED GAME"));
-  set("Card/Message", ProfileNoticeText(notice));
-  if (tv::SceneObject* card = object().Find("Card")) card->SetActive(true);
+  set("Card/Message", ProfileNoticeText(static_cast<ProfileNotice>(showing_)));
 }
 
 void ProfileNoticePanel::OnFrame(float) {
   if (showing_ >= 0) {
     left_ -= tv::Time::unscaledDelta();
-    if (left_ > 0) return;
+    if (left_ > 0) {
+      if (language_ != Modules.indexLanguage) SetTexts();
+      return;
+    }
     showing_ = -1;
     if (tv::SceneObject* card = object().Find("Card")) card->SetActive(false);
   }

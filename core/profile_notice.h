@@ -40,7 +40,9 @@ class ProfileNoticePanel : public tv::Component {
 
  private:
   void Show(ProfileNotice notice);
+  void SetTexts();
   int showing_ = -1;
+  int language_ = -1;  // the language of the texts on screen: they follow a change (the profile's load)
   float left_ = 0;
 };
 
