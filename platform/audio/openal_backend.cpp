@@ -1,6 +1,7 @@
 // OpenAL Soft device: one AL source per voice, one AL buffer per clip, all made up
 // front so starting a sound in the frame allocates nothing.
 #include "platform/audio/audio_backend.h"
+#include "platform/audio/sound_probe.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -44,6 +45,10 @@ class OpenAlBackend final : public AudioBackend {
                              ALC_FREQUENCY, 44100, 0};
       for (int i = 0; i < 7; ++i) attrs[i] = loop[i];
     } else {
+      if (!SoundOutputPossible()) {
+        error = "no sound card or sound server on this machine";
+        return false;
+      }
       device_ = alcOpenDevice(nullptr);
     }
     if (!device_) {
