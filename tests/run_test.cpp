@@ -115,38 +115,64 @@ TEST_F(RunScenario, TheFirstRunIsTheGuideStepByStep) {
 TEST_F(RunScenario, AfterTheGuideTheScoreGrowsWithTheDistance) {
   SeedProfileAfterGuide();
   double scoreBefore = 0;
-  for (double at : {14.0, 20.0, 26.0}) {
+  for (double at : {13.0, 15.5, 18.0}) {  // before the first obstacles: the start is free of danger
     json dump = RunTo(at);
     ASSERT_FALSE(dump.is_discarded()) << at;
     const json& m = dump["modules"];
     EXPECT_EQ(m["statusGame"], "play") << at;
     EXPECT_EQ(m["gameGuide"], "NO") << at;
     const double score = m["scorePlayer"];
-    EXPECT_GT(score, scoreBefore + 50) << at;
+    EXPECT_GT(score, scoreBefore + 40) << at;
     scoreBefore = score;
   }
 }
 
-TEST_F(RunScenario, RunningOffTheTrackEndsTheRunAndTheMenuComesBack) {
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST_F(RunScenario, TwoSideWallHitsWhileThePursuerIsNearEndTheRunCaught) {
   SeedProfileAfterGuide();
-  WriteScript("8.0 tap\n20.0 swipe left\n20.5 swipe left\n21.0 swipe left\n21.5 swipe left\n26.0 tap\n");
+  // Play begins by 11 s; the pursuer has fallen back by 17 s. Left into the left lane, then twice into
+  // the wall past it: the first hit bumps and brings the pursuer near, the second is a catch.
+  WriteScript("8.0 tap\n17.0 swipe left\n17.5 swipe left\n18.3 swipe left\n");
   struct Row {
     double at;
     const char* status;
+    int lane;
+    int distanceEnemy;
   } rows[] = {
-      {21.9, "over"},   // past x = -10: the run is over
-      {24.5, "menu"},   // no result screen in this build: back to the menu
-      {31.0, "play"},   // and a tap plays again
+      {17.9, "play", -1, 1},  // bumped back into the left lane, the pursuer near
+      {18.8, "over", -1, 0},  // caught
   };
   for (const Row& r : rows) {
     json dump = RunTo(r.at);
     ASSERT_FALSE(dump.is_discarded()) << r.at;
     EXPECT_EQ(dump["modules"]["statusGame"], r.status) << r.at;
-    if (std::string(r.status) == "menu") {
-      EXPECT_GT(dump["modules"]["totalScore"].get<double>(), 100) << "the run's score is the new best";
-      EXPECT_TRUE(dump["store"].contains("SaveScore"));
-    }
+    EXPECT_EQ(dump["modules"]["distanceEnemy"], r.distanceEnemy) << r.at;
+    const json* hero = Component(dump, "/Hero001", "HeroController");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ((*hero)["numberLaneOld"], r.lane) << r.at;
   }
+  EXPECT_NE(ReadAll(dir / "err.txt").find("Die : policeCatch"), std::string::npos);
+}
+
+TEST_F(RunScenario, RunningStraightOnCrashesIntoAnObstacleAndTheRunEnds) {
+  SeedProfileAfterGuide();
+  WriteScript("8.0 tap\n");
+  // Somewhere within the minute the runner meets an obstacle head on; the continue offer is asked for
+  // (this build has no continue dialog, so the run ends) and the menu comes back with the new best.
+  json dump = RunTo(70);
+  ASSERT_FALSE(dump.is_discarded());
+  const std::string err = ReadAll(dir / "err.txt");
+  EXPECT_NE(err.find("Die : "), std::string::npos) << err;
+  EXPECT_NE(err.find("continue offer"), std::string::npos) << err;
+  EXPECT_EQ(dump["modules"]["statusGame"], "menu");
+  EXPECT_GT(dump["modules"]["totalScore"].get<double>(), 100) << "the run scored before it ended";
+  EXPECT_TRUE(dump["store"].contains("SaveScore"));
 }
 
 TEST_F(RunScenario, RunningIntoAGapEndsTheRunByFallingAndAJumpClearsIt) {

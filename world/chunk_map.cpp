@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "platform/scene/world.h"
+#include "world/barrier_information.h"
+#include "world/obstacle_check.h"
 #include "world/terrain_information.h"
 
 namespace game {
@@ -335,7 +337,13 @@ void BuildGround(tv::World& world, const ChunkText& chunk, tv::SceneObject* root
     }
     if (chunk.sidewalks) {
       tv::SceneObject* walk = world.Template("ChunkSidewalk");
-      Place(world, walk, ground, {-kTrackEdge, 0, mid}, {0, 180, 0}, {1, 1, stretch})->name = "SidewalkLeft_" + row;
+      tv::SceneObject* left = Place(world, walk, ground, {-kTrackEdge, 0, mid}, {0, 180, 0}, {1, 1, stretch});
+      left->name = "SidewalkLeft_" + row;
+      // The template's wall stands on the right; mirrored, it is the left one.
+      std::vector<BarrierInformation*> walls;
+      left->GetAllInChildren(walls, true);
+      for (BarrierInformation* w : walls)
+        if (w->isWallRight) w->isWallLeft = true, w->isWallRight = false;
       Place(world, walk, ground, {kTrackEdge, 0, mid}, {}, {1, 1, stretch})->name = "SidewalkRight_" + row;
     }
     r = end - 1;
@@ -368,8 +376,16 @@ tv::SceneObject* CompileChunk(tv::World& world, std::string_view text, const std
       const int line = parser.rowLines_[r];
       if (const char* g = GroundTemplate(c.ground))
         if (!need(g, line, "ground '" + std::string(1, c.ground) + "'")) return nullptr;
-      if (c.holder)
-        if (!need(HolderTemplate(c.holder), line, "holder '" + std::string(1, c.holder) + "'")) return nullptr;
+      if (c.holder) {
+        tv::SceneObject* proto = need(HolderTemplate(c.holder), line, "holder '" + std::string(1, c.holder) + "'");
+        if (!proto) return nullptr;
+        const float laneX = static_cast<float>(&c - chunk.rows[r].data() - 1) * kLaneWidth;
+        std::string why;
+        if (!CheckObstaclePiece(*proto, laneX, &why)) {
+          if (error) *error = file + ":" + std::to_string(line) + ": " + why;
+          return nullptr;
+        }
+      }
     }
   if (chunk.sidewalks && !need("ChunkSidewalk", 1, "the sidewalks")) return nullptr;
   for (size_t r = 0; r < chunk.rows.size(); ++r)
@@ -453,6 +469,26 @@ tv::SceneObject* CompileChunk(tv::World& world, std::string_view text, const std
   if (variantLines) *variantLines = chunk.variantLines;
   return root;
 }
+
+bool ReadChunkMap(std::string_view text, const std::string& file, ChunkMap& out, std::string* error) {
+  ChunkText chunk;
+  Parser parser(text, file);
+  if (!parser.Run(chunk, error)) return false;
+  out = {};
+  out.code = chunk.code;
+  out.file = file;
+  out.variants = chunk.variants;
+  out.percent = chunk.percent;
+  for (const auto& row : chunk.rows) {
+    std::vector<ChunkMapCell> cells;
+    for (const Cell& c : row) cells.push_back({c.ground, c.holder});
+    out.rows.push_back(std::move(cells));
+  }
+  out.rowLines = parser.rowLines_;
+  return true;
+}
+
+const char* HolderTemplateName(char mark) { return HolderTemplate(mark); }
 
 bool CompileChunkFolder(tv::World& world, const std::string& folder, std::vector<CompiledChunk>& out,
                         std::string* error) {

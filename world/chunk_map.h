@@ -57,6 +57,24 @@ struct CompiledChunk {
 tv::SceneObject* CompileChunk(tv::World& world, std::string_view text, const std::string& file, std::string* error,
                               std::vector<int>* variantLines = nullptr);
 
+// A chunk map as written, for tools that reason about the track without building it.
+struct ChunkMapCell {
+  char ground = '.';
+  char holder = 0;  // 0: none
+};
+struct ChunkMap {
+  std::string code;
+  std::string file;
+  std::vector<std::string> variants;
+  int percent = 0;
+  std::vector<std::vector<ChunkMapCell>> rows;  // far end first, three lanes each
+  std::vector<int> rowLines;                    // source line of each row
+};
+// Reads one chunk map; false with "FILE:LINE: reason".
+bool ReadChunkMap(std::string_view text, const std::string& file, ChunkMap& out, std::string* error);
+// The template a holder mark is built from ("ChunkHolderBarrierLow" for 'b'), or null.
+const char* HolderTemplateName(char mark);
+
 // Compiles every *.txt of a folder, in file-name order. False with the first file's error.
 bool CompileChunkFolder(tv::World& world, const std::string& folder, std::vector<CompiledChunk>& out,
                         std::string* error);

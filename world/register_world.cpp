@@ -13,6 +13,7 @@
 #include "platform/scene/scene_object.h"
 #include "world/terrain_controller.h"
 #include "world/terrain_information.h"
+#include "world/track_tuning.h"
 
 namespace game {
 
@@ -62,6 +63,7 @@ void RegisterWorldComponents() {
   tv::RegisterComponent<MoveToMagnet>();
   tv::RegisterComponent<PlayParticle>();
   tv::RegisterComponent<DestroyParticle>();
+  tv::RegisterComponent<TrackTuning>();
 }
 
 }  // namespace game
