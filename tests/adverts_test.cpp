@@ -25,7 +25,7 @@ class AdvertScenario : public ::testing::Test {
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
-    // A profile past the guide and its first-run bonus, so a run ends by leaving the track.
+    // A profile past the guide and its first-run bonus, so a run ends with the continue offer.
     game::StartCore((dir / "profile").string());
     game::Modules.LoadDataSave();
     game::Modules.gameGuide = "NO";
@@ -36,13 +36,14 @@ class AdvertScenario : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Runs ending one after another: tap at T, two swipes off the track once play is up; the next tap
-  // comes after the continue offer has run out and the menu is back.
+  // Runs ending one after another: tap at T, two swipes into the left wall once play is up (the
+  // pursuer is still near: caught); the next tap comes after the continue offer has run out and the
+  // menu is back.
   static std::string Runs(int count) {
     std::string s;
     for (int i = 0; i < count; ++i) {
       const int t = 8 + 16 * i;
-      s += std::to_string(t) + ".0 tap\n" + std::to_string(t + 6) + ".0 swipe left\n" + std::to_string(t + 6) +
+      s += std::to_string(t) + ".0 tap\n" + std::to_string(t + 5) + ".0 swipe left\n" + std::to_string(t + 5) +
            ".3 swipe left\n";
     }
     return s;

@@ -160,19 +160,26 @@ TEST_F(RunScenario, TwoSideWallHitsWhileThePursuerIsNearEndTheRunCaught) {
   EXPECT_NE(ReadAll(dir / "err.txt").find("Die : policeCatch"), std::string::npos);
 }
 
-TEST_F(RunScenario, RunningStraightOnCrashesIntoAnObstacleAndTheRunEnds) {
+TEST_F(RunScenario, RunningStraightOnCrashesIntoAnObstacleAndTheContinueOfferComes) {
   SeedProfileAfterGuide();
   WriteScript("8.0 tap\n");
-  // Somewhere within the minute the runner meets an obstacle head on; the continue offer is asked for
-  // (this build has no continue dialog, so the run ends) and the menu comes back with the new best.
+  // Within the minute the runner meets an obstacle head on and the run is over; the continue offer
+  // opens, runs out with no answer, and the first ended run's bonus is offered.
   json dump = RunTo(70);
   ASSERT_FALSE(dump.is_discarded());
   const std::string err = ReadAll(dir / "err.txt");
   EXPECT_NE(err.find("Die : "), std::string::npos) << err;
-  EXPECT_NE(err.find("continue offer"), std::string::npos) << err;
-  EXPECT_EQ(dump["modules"]["statusGame"], "menu");
-  EXPECT_GT(dump["modules"]["totalScore"].get<double>(), 100) << "the run scored before it ended";
-  EXPECT_TRUE(dump["store"].contains("SaveScore"));
+  EXPECT_EQ(dump["modules"]["statusGame"], "over");
+  bool bonusShown = false;
+  for (const json& o : dump["objects"]) {
+    const std::string path = o["path"];
+    if (path.size() >= 13 && path.compare(path.size() - 13, 13, "bonusFirstBox") == 0) bonusShown = o["active"];
+  }
+  EXPECT_TRUE(bonusShown) << "the offer ran out and the first run's bonus is up";
+  const json* hero = Component(dump, "/Hero001", "HeroController");
+  ASSERT_NE(hero, nullptr);
+  const std::string fell = (*hero)["statusHero"];
+  EXPECT_TRUE(fell == "fallA" || fell == "fallB" || fell == "fallC") << fell;
 }
 
 TEST_F(RunScenario, RunningIntoAGapEndsTheRunByFallingAndAJumpClearsIt) {
