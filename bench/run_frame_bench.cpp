@@ -1,6 +1,8 @@
 // One frame of a run in play, as the game steps it headless: input-free world step with the fixed
-// physics steps, the runner, the pursuer, the camera follow, the world move, animation and audio; no
-// rendering. Heap allocations are counted per steady frame. BM_RunPeakMemory launches the real game
+// physics steps, the runner, the pursuer, the camera follow, the world move, the obstacles arming,
+// driving and sounding their horns, animation and audio; no rendering. Heap allocations are counted
+// per steady frame. The runner keeps straight on, so it crashes now and then: each crash is answered
+// with a paid continue outside the timing (and outside the allocation count), as a player would. BM_RunPeakMemory launches the real game
 // for 60 s of headless play and reports its peak resident memory.
 //   build/<preset>/bench/run_frame_bench   (run from the repository root)
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 #include "app/options.h"
 #include "core/modules.h"
 #include "mainscreen/page_main_game.h"
+#include "mainscreen/run_continue.h"
 #include "platform/scene/world.h"
 #include "tests/support/alloc_counter.h"
 
@@ -62,15 +65,34 @@ void BM_RunFrame(benchmark::State& state) {
     for (int i = 0; i < 600 && game::Modules.statusGame != game::StatusGame::play; ++i) world.Step(1 / 60.f);
     // Warm up past a few recycles so every reused buffer has its size.
     for (int i = 0; i < 900; ++i) world.Step(1 / 60.f);
-    const long long before = tv::testing::HeapAllocations();
-    long frames = 0;
+    long long allocations = 0;
+    long frames = 0, inPlay = 0, continues = 0;
+    const bool trace = std::getenv("TV_TRACE_ALLOCATIONS") != nullptr;  // to find what allocates
     for (auto _ : state) {
+      const long long before = tv::testing::HeapAllocations();
+      tv::testing::TraceAllocations(trace);
       world.Step(1 / 60.f);
+      tv::testing::TraceAllocations(false);
       ++frames;
+      if (game::Modules.statusGame == game::StatusGame::play) {
+        allocations += tv::testing::HeapAllocations() - before;
+        ++inPlay;
+        continue;
+      }
+      // The crash's own frame is not a steady one: it schedules the offer and writes its log line.
+      state.PauseTiming();
+      game::Modules.totalKey = 1000;
+      game::Modules.timeSaveMe = 0;
+      if (game::HandleReborn()) ++continues;
+      // The frames right after a continue warm what it touched; they are not the steady frame.
+      for (int i = 0; i < 30; ++i) world.Step(1 / 60.f);
+      state.ResumeTiming();
     }
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(tv::testing::HeapAllocations() - before) / static_cast<double>(frames ? frames : 1));
-    state.counters["in_play"] = game::Modules.statusGame == game::StatusGame::play ? 1 : 0;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(inPlay ? inPlay : 1));
+    state.counters["in_play"] = static_cast<double>(inPlay) / static_cast<double>(frames ? frames : 1);
+    // Per steady frame: the crash frames are left out of both counts.
+    state.counters["continues"] = static_cast<double>(continues);
     state.counters["speedGame"] = game::Modules.speedGame;
     app::StopGame();
   }

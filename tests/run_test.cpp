@@ -263,10 +263,11 @@ TEST_F(RunScenario, TheGuideGoesOnThroughTheHoverboardAndTheHeadStartFromInputAl
 
 TEST_F(RunScenario, CoinsAlongTheLaneCountUpWithARisingChime) {
   SeedProfileAfterGuide();
-  WriteScript("8.0 tap\n20.0 doubletap\n");
+  // All before the run's first obstacles, about 8 s into play.
+  WriteScript("8.0 tap\n17.0 doubletap\n");
   int coinsBefore = -1;
   bool rose = false;
-  for (double at : {13.0, 14.0, 15.0, 16.0, 19.0}) {
+  for (double at : {13.0, 14.0, 15.0, 16.0, 16.9}) {
     json dump = RunTo(at);
     ASSERT_FALSE(dump.is_discarded()) << at;
     const json& m = dump["modules"];
@@ -284,7 +285,7 @@ TEST_F(RunScenario, CoinsAlongTheLaneCountUpWithARisingChime) {
   }
   EXPECT_GT(coinsBefore, 3) << "the middle lane's coins are taken by running through them";
   EXPECT_TRUE(rose) << "a line of coins raises the chime";
-  json dump = RunTo(21);
+  json dump = RunTo(18);
   ASSERT_FALSE(dump.is_discarded());
   EXPECT_EQ(dump["modules"]["useSkis"], true) << "a double tap after the guide rides a board";
   EXPECT_EQ(dump["modules"]["totalSkis"], 4);

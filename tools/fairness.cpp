@@ -177,6 +177,8 @@ constexpr float kCap = 5;  // margins are capped: beyond this an obstacle is no 
 // Swipes start on every third frame (20 a second): a line found so exists for any finer timing too,
 // and the search stays small.
 constexpr int kDecideEvery = 3;
+// A pickup is on a passing line when a line that took it is still going this many frames later.
+constexpr int kConfirmFrames = 45;
 
 // A box of the laid-out track, in track coordinates (s grows toward the far end).
 struct TrackBox {
@@ -187,7 +189,17 @@ struct TrackBox {
   int chunk = 0;
 };
 
+// A pickup of the laid-out track: the space the runner's body must pass through to take it.
+struct TrackPickup {
+  float x0, x1, y0, y1, z0, z1;
+  int chunk = 0;     // laid chunk index
+  int line = 0;      // source line of its row
+  int lane = 0;
+  char mark = 'o';
+};
+
 struct Laid {
+  std::vector<TrackPickup> pickups;  // sorted by z0
   std::vector<TrackBox> boxes;   // sorted by z0
   std::vector<int> chunkAt;      // chunk index of each 5-unit row along the track
   std::vector<float> chunkStart; // track position of each laid chunk's near end
@@ -219,6 +231,12 @@ Laid Lay(const Content& c, const std::vector<const ChunkRows*>& seq, float speed
         if (ground == '=')
           t.boxes.push_back({x - c.deckHalfWidth, x + c.deckHalfWidth, 0, c.deckHeight, zc - 2.5f, zc + 2.5f,
                              Solid::terrain, 0, 0, static_cast<int>(k)});
+        if (holder == 'o' || holder == 'p' || holder == 'k' || holder == 'x') {
+          // A coin line spans its row (two coins); the other pickups sit at the row's middle.
+          const float half = holder == 'o' ? 2.0f : 0.5f;
+          t.pickups.push_back({x - 0.6f, x + 0.6f, surface + 0.3f, surface + 1.5f, zc - half, zc + half,
+                               static_cast<int>(k), ch.rowLines[static_cast<size_t>(rows - 1 - q)], lane - 1, holder});
+        }
         const Piece& p = c.pieces[static_cast<unsigned char>(holder)];
         for (const PieceBox& b : p.boxes) {
           TrackBox tb{x + b.cx - b.sx / 2, x + b.cx + b.sx / 2, surface + b.cy - b.sy / 2, surface + b.cy + b.sy / 2,
@@ -239,6 +257,7 @@ Laid Lay(const Content& c, const std::vector<const ChunkRows*>& seq, float speed
   t.length = s;
   (void)vWorld;
   std::sort(t.boxes.begin(), t.boxes.end(), [](const TrackBox& a, const TrackBox& b) { return a.z0 < b.z0; });
+  std::sort(t.pickups.begin(), t.pickups.end(), [](const TrackPickup& a, const TrackPickup& b) { return a.z0 < b.z0; });
   return t;
 }
 
@@ -269,12 +288,15 @@ struct State {
   float vy = 0;     // fall speed
   float margin = kCap;
   float marginAt = 0;  // track position of the line's closest pass
+  int pickup = -1;     // a pickup taken lately, not yet known to be on a passing line
+  int pickupFrame = 0;
 
   uint64_t Key() const {
     const auto q = static_cast<uint64_t>(std::lround((base + 8) * 8));
     const auto qy = static_cast<uint64_t>(std::lround((y + 8) * 8));
     return static_cast<uint64_t>(lane + 2) | static_cast<uint64_t>(dir + 1) << 3 | static_cast<uint64_t>(k) << 5 |
-           static_cast<uint64_t>(mode) << 12 | static_cast<uint64_t>(j) << 14 | q << 26 | qy << 36;
+           static_cast<uint64_t>(mode) << 12 | static_cast<uint64_t>(j) << 14 | q << 26 | qy << 36 |
+           static_cast<uint64_t>(pickup + 1) << 48;
   }
 };
 
@@ -284,6 +306,7 @@ class Search {
     vWorld_ = c.worldSpeed * speed;
     changeFrames_ = static_cast<int>(std::ceil(c.runner.laneWidth / (c.runner.laneSpeed * kDt)));
     rollFrames_ = static_cast<int>(std::ceil(c.runner.rollTime / kDt));
+    taken_.assign(t.pickups.size(), 0);
     // The climb as the runner makes it: full speed slowing to two thirds over 50 frames, then the hang.
     float y = 0, tb = 1;
     rise_.push_back(0);
@@ -315,7 +338,18 @@ class Search {
       GatherNear(s);
       next.clear();
       decide_ = f % kDecideEvery == 0;
-      for (const auto& [key, st] : now) Expand(st, next);
+      frame_ = f;
+      GatherPickups(s);
+      for (const auto& [key, st] : now) {
+        if (st.pickup >= 0 && f - st.pickupFrame >= kConfirmFrames) {
+          taken_[static_cast<size_t>(st.pickup)] = 1;
+          State confirmed = st;
+          confirmed.pickup = -1;
+          Expand(confirmed, next);
+          continue;
+        }
+        Expand(st, next);
+      }
       now.swap(next);
       lastS = s;
     }
@@ -326,6 +360,24 @@ class Search {
       rep.margin = 0;
       // Name the chunk and row the runner's front had reached.
       rep.failure = Where(lastS + c_.runner.radius) + ": " + name + " at speed " + sp + ": no line passes";
+      return rep;
+    }
+    // Every pickup that a line could have been confirmed on must be on one.
+    const float confirmable = lastS - vWorld_ * kDt * static_cast<float>(kConfirmFrames) - 5;
+    for (size_t i = 0; i < t_.pickups.size(); ++i) {
+      const TrackPickup& p = t_.pickups[i];
+      if (taken_[i] || p.z1 > confirmable) continue;
+      // The same cell laid again later may still have been taken there.
+      bool elsewhere = false;
+      for (size_t k = 0; k < t_.pickups.size(); ++k)
+        elsewhere |= k != i && taken_[k] && t_.pickups[k].line == p.line && t_.pickups[k].lane == p.lane &&
+                     t_.chunks[static_cast<size_t>(t_.pickups[k].chunk)] == t_.chunks[static_cast<size_t>(p.chunk)];
+      if (elsewhere) continue;
+      const ChunkRows& ch = *t_.chunks[static_cast<size_t>(p.chunk)];
+      static const char* kLanes[] = {"left", "middle", "right"};
+      rep.ok = false;
+      rep.failure = ch.file + ":" + std::to_string(p.line) + ": " + ch.code + ": the '" + std::string(1, p.mark) +
+                    "' in the " + kLanes[p.lane + 1] + " lane is on no passing line (" + name + " at speed " + sp + ")";
       return rep;
     }
     const State* best = nullptr;
@@ -371,6 +423,33 @@ class Search {
       m.z1 -= s;
       if (m.z1 < -reach || m.z0 > reach) continue;
       near_.push_back(m);
+    }
+  }
+
+  struct Body {
+    float x, feet, height;
+  } last_{};
+
+  // An untaken pickup the last stepped body overlaps, or -1.
+  int TouchedPickup() const {
+    const float r = c_.runner.radius;
+    for (int i : nearPickups_) {
+      const TrackPickup& p = t_.pickups[static_cast<size_t>(i)];
+      if (taken_[static_cast<size_t>(i)]) continue;
+      if (last_.x + r > p.x0 && last_.x - r < p.x1 && last_.feet + last_.height > p.y0 && last_.feet < p.y1 &&
+          p.z0 - t_s_ < r && p.z1 - t_s_ > -r)
+        return i;
+    }
+    return -1;
+  }
+
+  void GatherPickups(float s) {
+    nearPickups_.clear();
+    for (size_t i = 0; i < t_.pickups.size(); ++i) {
+      const TrackPickup& p = t_.pickups[i];
+      if (p.z0 - s > 3) break;
+      if (p.z1 - s < -3) continue;
+      nearPickups_.push_back(static_cast<int>(i));
     }
   }
 
@@ -434,7 +513,16 @@ class Search {
         }
         if (vert == 1) st.mode = 1, st.j = 0, st.base = st.y;
         if (vert == 2) st.mode = 2, st.j = 0;
-        if (Step(st)) Push(st, out);
+        if (!Step(st)) continue;
+        // A pickup the body passes through: remembered until it is known to be on a passing line;
+        // a second one while the first is pending is followed as a line of its own.
+        const int p = TouchedPickup();
+        if (p >= 0 && st.pickup != p) {
+          if (st.pickup >= 0) Push(st, out);
+          st.pickup = p;
+          st.pickupFrame = frame_;
+        }
+        Push(st, out);
       }
     }
   }
@@ -491,6 +579,7 @@ class Search {
     const float before = st.margin;
     const bool clear = Clear(x, feet, feet + height, std::isfinite(support) ? support : -100.f, st.margin);
     if (st.margin < before) st.marginAt = t_s_;
+    last_ = {x, feet, height};
     return clear;
   }
 
@@ -501,6 +590,9 @@ class Search {
   float t_s_ = 0, time_ = 0;
   int changeFrames_ = 0, rollFrames_ = 0;
   bool decide_ = true;
+  int frame_ = 0;
+  std::vector<char> taken_;
+  std::vector<int> nearPickups_;
   std::vector<float> rise_;
   std::vector<TrackBox> near_;
 };

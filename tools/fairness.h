@@ -16,6 +16,9 @@
 // A line fails on any touch of an obstacle (a side bump too: it costs a slow-down), on running into a
 // deck's face or side, and on falling into a gap. The margin of a line is the closest it comes to any
 // obstacle (world units, capped at 5); the report gives the best line's margin of the tightest case.
+// Every pickup (coin line, power-up, key, special) must lie on a passing line too: some line takes it
+// and is still going three quarters of a second later (over jumps, under boards, on roofs; never a
+// coin line that only leads into a face).
 // Does not: use power-ups, remembered swipes or a jump cut short by a roll (a line found without
 // them exists in the game too), or model the bonus road's sinking plates (run over as flat road).
 

@@ -1,5 +1,6 @@
 #include "world/barrier_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/modules.h"
@@ -31,6 +32,11 @@ Gate GateFor(StatusGame s) {
 
 }  // namespace
 
+float& ObstacleStartArea() {
+  static float area = 0;
+  return area;
+}
+
 void BarrierController::CallStart() {
   tv::SceneObject& self = object();
   if (Modules.gameGuide == "YES") {
@@ -43,7 +49,7 @@ void BarrierController::CallStart() {
     return;
   }
   const float nearEnd = transform().position().z - lengthBarrier * 0.5f;
-  if (gate == Gate::startArea && nearEnd <= Modules.rangeTakeOff) {
+  if (gate == Gate::startArea && nearEnd <= std::max(Modules.rangeTakeOff, ObstacleStartArea())) {
     self.SetActive(false);
     return;
   }

@@ -7,8 +7,8 @@
 //
 //   piece->Get<BarrierController>()->CallStart();   // the chunk reset does this
 //
-// Nothing shows during the guide, in the start area (near end at or below Modules.rangeTakeOff while
-// the run has not begun), or, for pieces 3 units long or shorter, while the jetpack or hoverbike flies.
+// Nothing shows during the guide, in the start area (near end at or below Modules.rangeTakeOff, or
+// ObstacleStartArea when that is further, while the run has not begun), or, for pieces 3 units long or shorter, while the jetpack or hoverbike flies.
 // The near end is z - lengthBarrier / 2.
 // Does not: decide what a hit means (BarrierInformation on its collider does), or allocate per step.
 
@@ -17,6 +17,10 @@
 #include "platform/scene/component.h"
 
 namespace game {
+
+// How far ahead the run's start keeps clear of obstacles (pickups keep only Modules.rangeTakeOff
+// clear). The scene's TrackTuning sets it; below Modules.rangeTakeOff it has no effect.
+float& ObstacleStartArea();
 
 class BarrierController : public tv::Component {
   TV_COMPONENT(BarrierController)

@@ -59,6 +59,7 @@ TEST_F(Obstacles, WhenAPieceShows) {
     bool rocket;
     bool useBonus;
     bool shows;
+    float startArea = 0;  // the scene's clear start for obstacles
   } cases[] = {
       {"in play it shows wherever it is", StatusGame::play, "NO", 5, 2, false, false, true},
       {"the guide shows no obstacle", StatusGame::play, "YES", 50, 2, false, false, false},
@@ -71,17 +72,22 @@ TEST_F(Obstacles, WhenAPieceShows) {
       {"jetpack: a 3-unit obstacle never shows", StatusGame::play, "NO", 50, 3, true, false, false},
       {"jetpack: a 3.5-unit one may", StatusGame::play, "NO", 50, 3.5f, true, false, true},
       {"after a crash nothing is armed", StatusGame::over, "NO", 50, 2, false, false, false},
+      {"the scene's clear start keeps obstacles further off", StatusGame::menu, "NO", 150, 2, false, false, false,
+       200},
+      {"...but not once the run is in play", StatusGame::play, "NO", 150, 2, false, false, true, 200},
   };
   for (const Case& c : cases) {
     Modules.statusGame = c.status;
     Modules.gameGuide = c.guide;
     Modules.useRocket = c.rocket;
     Modules.useBonus = c.useBonus;
+    ObstacleStartArea() = c.startArea;
     BarrierController* b = Piece(c.z, c.length);
     b->CallStart();
     EXPECT_EQ(b->object().activeSelf(), c.shows) << c.why;
     EXPECT_EQ(b->startNow, c.shows) << c.why;
   }
+  ObstacleStartArea() = 0;
 }
 
 TEST_F(Obstacles, AnObstacleThatDoesNotShowHandsItsPlaceToItsAlternative) {
