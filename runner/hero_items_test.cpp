@@ -5,7 +5,9 @@
 #include "runner/hero_test_fixture.h"
 #include "runner/item_models.h"
 #include "runner/panel_show_use_item.h"
+#include "runner/power_up_hooks.h"
 #include "runner/power_up_table.h"
+#include "runner/run_physics.h"
 
 namespace game::test {
 namespace {
@@ -147,6 +149,18 @@ TEST_F(PowerUps, ADoubleTapRidesOneHoverboardAtATime) {
   Modules.totalSkis = 0;
   hero->UseSkis();
   EXPECT_FALSE(Modules.useSkis) << "none owned: nothing happens";
+}
+
+TEST_F(PowerUps, ABoardThatTakesACrashIsGoneWithItsPanel) {
+  RegisterRunnerComponents();  // the crash reaches the boards through the power-up hooks
+  hero->UseSkis();
+  ASSERT_TRUE(Modules.useSkis);
+  PowerUpHooks().removeHoverboardPanels();
+  Step(30);
+  EXPECT_EQ(Panel(TypeItems::hoverboard), nullptr);
+  EXPECT_FALSE(Modules.useSkis);
+  EXPECT_EQ(Model("Skis"), nullptr);
+  PowerUpHooks() = {};
 }
 
 TEST_F(PowerUps, TheGuideTakesItsHoverboardStepFromTheDoubleTap) {
