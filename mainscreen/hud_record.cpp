@@ -32,14 +32,6 @@ void ShowPanelEffectAddPoint(int pointAdd, tv::Vec3 location, const SceneRef& pa
   world.Destroy(effect, timeDestroy);
 }
 
-void OpenSaveMeBox() {
-  if (Modules.statusGame != StatusGame::over) return;
-  tv::SceneObject* box = Modules.mesSaveMeBox.get();
-  if (!box) return;
-  OpenBox(Modules.mesSaveMeBox);
-  box->SendMessage("StartShowMessage");
-}
-
 void ShowMessageBonusRoad(int typeMessage) {
   ModulesState& m = Modules;
   tv::SceneObject* banner = m.panelTextEffectBonus.get();

@@ -5,7 +5,6 @@
 //
 //   game::ShowPanelEffectAddPoint(50, {0, 0, 0}, Modules.containEffectAddPoint, 0.6f);  // "+50"
 //   game::ShowMessageBonusRoad(2);   // 0 win, 1 lose, anything else: the bonus road
-//   game::OpenSaveMeBox();           // after a crash, once the runner has come to rest
 //
 // Does not: keep a banner that is not in the scene, or pool the "+n" effects (they are rare events).
 
@@ -21,10 +20,6 @@ void ShowPanelEffectAddPoint(int pointAdd, tv::Vec3 location, const SceneRef& pa
 // The banner over the run. A win or lose banner that is still showing is not replaced; a
 // bonus-road banner is replaced by any new one.
 void ShowMessageBonusRoad(int typeMessage);
-
-// The continue offer after a fatal crash (state over): shown, "TriOpen", then its price and timer.
-// Nothing once the state has moved on from over.
-void OpenSaveMeBox();
 
 struct RunHookSlots {
   // The runner uses an item bought before the run (the head start's hoverbike, the score booster),

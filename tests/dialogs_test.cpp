@@ -77,10 +77,11 @@ class RunDialogs : public ::testing::Test {
     for (int i = 0; i < 600 && Modules.statusGame != StatusGame::play; ++i) Frame();
     ASSERT_EQ(Modules.statusGame, StatusGame::play);
   }
-  // A fatal crash, as the runner reports it once it has come to rest.
+  // A fatal crash: the runner's own offer call once it has come to rest.
   void Crash() {
     Modules.statusGame = StatusGame::over;
-    OpenSaveMeBox();
+    ASSERT_TRUE(Modules.mainCharacter);
+    Modules.mainCharacter->SendMessage("ShowBoxSaveMe");
     Frame();
   }
   tv::SceneObject* Find(const std::string& path) { return world.Find(path); }
