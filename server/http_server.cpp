@@ -528,7 +528,12 @@ void HttpServer::Close(uint32_t slot) {
 void HttpServer::SweepTimeouts(double now) {
   for (uint32_t slot = 0; slot < connections_.size(); ++slot) {
     Connection& c = connections_[slot];
-    if (c.fd < 0 || c.waiting || c.closeAfterWrite) continue;
+    if (c.fd < 0 || c.waiting) continue;
+    if (c.closeAfterWrite) {
+      // Its last answer is on its way; a peer that stopped reading it is not waited for longer.
+      if (now - c.lastActivity > limits_.idleSeconds) Close(slot);
+      continue;
+    }
     if (c.in.empty() && !c.served && now - c.lastActivity > limits_.headSeconds) {
       Close(slot);  // connected and sent nothing
     } else if (!c.in.empty() && !c.headDone && now - c.requestStart > limits_.headSeconds) {
