@@ -91,7 +91,6 @@ struct KvStore::Impl {
   uint64_t triedSeq = 0;         // flushes the writer has tried to commit
   bool hurry = false;            // Sync or close: no waiting out the interval
   bool stopping = false;
-  bool idle = false;             // the writer waits for a flush (only then is it woken)
   std::atomic<bool> failing{false};  // the last commit was refused
   std::thread writer;
   bool flushFailedLogged = false;  // writer only
@@ -116,16 +115,14 @@ struct KvStore::Impl {
   }
 
   void WriterLoop() {
-    using Clock = std::chrono::steady_clock;
     Batch work;  // taken from `queued`; kept when a commit is refused, later flushes laid over it
     uint64_t workSeq = 0;
     std::unique_lock<std::mutex> held(lock);
     for (;;) {
-      idle = true;
-      wake.wait(held, [&] { return stopping || hurry || flushedSeq > workSeq; });
-      idle = false;
-      // The other flushes of this frame follow within microseconds: gather them into one commit.
-      wake.wait_until(held, Clock::now() + kCommitInterval, [&] { return stopping || hurry; });
+      // Looks for flushes once a frame: a flush never wakes the writer (waking a thread can cost
+      // the frame its processor for a while), and the flushes of one frame go in one commit.
+      wake.wait_for(held, kCommitInterval, [&] { return stopping || hurry; });
+      if (!stopping && !hurry && flushedSeq == workSeq) continue;  // nothing new
       work.Absorb(std::move(queued));
       workSeq = flushedSeq;
       hurry = false;
@@ -274,16 +271,12 @@ struct KvStore::Impl {
       dirty = Batch{};
       return true;
     }
-    bool wakeWriter;
     {
       std::lock_guard<std::mutex> hold(lock);
       queued.Absorb(std::move(dirty));
       ++flushedSeq;
-      wakeWriter = idle;  // otherwise it is gathering and takes this with the rest
-      idle = false;
     }
-    if (wakeWriter) wake.notify_one();
-    return !Failing();
+    return !Failing();  // the writer finds it at its next look
   }
 
   bool Failing() const { return failing.load(std::memory_order_relaxed); }
