@@ -3,8 +3,10 @@
 // core the server process used, and latency percentiles. "posts" come mostly from new devices;
 // "posts_repeating_best" come from 200,000 stored players posting their stored best again, as a game does
 // at every run reset. Board reads run with 1,000 and 1,000,000 stored players, with the server's board
-// cache off so every read goes to the index. "busy" counts posts the per-device limit refused (a device
-// the random draw made post more than its burst allows); "failures" counts every other wrong answer.
+// cache off so every read goes to the index; "board_reads_while_posting" runs half the clients on each
+// with the cache on, as a server runs (req_per_s and p99_ms are the posts', reads_* the reads'). "busy"
+// counts posts the per-device limit refused (a device the random draw made post more than its burst
+// allows); "failures" counts every other wrong answer.
 //
 //   build/bench/bench/server_load [--benchmark_filter=...]     TV_BENCH_SECONDS=5 by default
 //
@@ -73,7 +75,9 @@ std::string PostRequest(const std::string& script, const std::string& body) {
          "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
-enum class Load { posts, repeats, boards };
+// "mixed": half the clients post from new devices, half read the world board, with the board cache on
+// as a server runs it.
+enum class Load { posts, repeats, boards, mixed };
 
 // The stored record of player `i` of the repeating load, which its posts repeat.
 tv::protocol::ScorePost RepeatingPlayer(int i) {
@@ -85,7 +89,8 @@ struct Result {
   size_t requests = 0;
   size_t failures = 0;
   size_t busy = 0;  // posts the per-device limit refused, as it should when a device posts too often
-  std::vector<double> latencies;  // milliseconds
+  std::vector<double> latencies;      // milliseconds
+  std::vector<double> readLatencies;  // the board reads of a mixed load
 };
 
 // One thread driving `connections` kept-alive clients, each sending its next request on the answer.
@@ -96,10 +101,12 @@ void Drive(int port, Load load, int connections, double seconds, unsigned seed, 
     int fd;
     std::string in;
     Clock::time_point sent;
+    bool reads = false;  // sends board reads
   };
   std::vector<Client> clients(static_cast<size_t>(connections));
-  auto next = [&]() {
-    if (load == Load::boards) return PostRequest(std::string(tv::protocol::kScriptGetWorld), "table=useTollvane&limit=30");
+  for (size_t i = 0; i < clients.size(); ++i) clients[i].reads = load == Load::boards || (load == Load::mixed && i % 2);
+  auto next = [&](const Client& c) {
+    if (c.reads) return PostRequest(std::string(tv::protocol::kScriptGetWorld), "table=useTollvane&limit=30");
     if (load == Load::repeats) {
       const auto post = RepeatingPlayer(static_cast<int>(random() % kRepeatingPlayers));
       return PostRequest(std::string(tv::protocol::kScriptPost), tv::protocol::EncodeForm(tv::protocol::ScorePostForm(post)));
@@ -109,7 +116,7 @@ void Drive(int port, Load load, int connections, double seconds, unsigned seed, 
     return PostRequest(std::string(tv::protocol::kScriptPost), tv::protocol::EncodeForm(tv::protocol::ScorePostForm(post)));
   };
   auto send = [&](Client& c) {
-    const std::string request = next();
+    const std::string request = next(c);
     c.sent = Clock::now();
     if (::send(c.fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) ++result.failures;
   };
@@ -149,9 +156,10 @@ void Drive(int port, Load load, int connections, double seconds, unsigned seed, 
       const size_t length = at == std::string::npos ? 0 : std::strtoul(c.in.c_str() + at + 16, nullptr, 10);
       if (c.in.size() < head + 4 + length) continue;
       const std::string_view body = std::string_view(c.in).substr(head + 4, length);
-      if (load != Load::boards && body == "Busy") ++result.busy;
-      else if (load == Load::boards ? body.empty() : body != "Done") ++result.failures;
-      result.latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - c.sent).count());
+      if (!c.reads && body == "Busy") ++result.busy;
+      else if (c.reads ? body.empty() : body != "Done") ++result.failures;
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - c.sent).count();
+      (load == Load::mixed && c.reads ? result.readLatencies : result.latencies).push_back(ms);
       ++result.requests;
       c.in.clear();
       send(c);
@@ -181,19 +189,30 @@ void RunLoad(benchmark::State& state, int port, const std::vector<int>& serverPi
     for (auto& thread : threads) thread.join();
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpu = CpuSeconds(serverPids) - cpuBefore;
-    std::vector<double> all;
+    std::vector<double> all, reads;
     size_t failures = 0, busy = 0;
     for (auto& r : results) {
       all.insert(all.end(), r.latencies.begin(), r.latencies.end());
+      reads.insert(reads.end(), r.readLatencies.begin(), r.readLatencies.end());
       failures += r.failures;
       busy += r.busy;
     }
     std::sort(all.begin(), all.end());
-    auto percentile = [&](double p) { return all.empty() ? 0.0 : all[static_cast<size_t>(p * static_cast<double>(all.size() - 1))]; };
+    std::sort(reads.begin(), reads.end());
+    auto percentileOf = [](const std::vector<double>& sorted, double p) {
+      return sorted.empty() ? 0.0 : sorted[static_cast<size_t>(p * static_cast<double>(sorted.size() - 1))];
+    };
+    auto percentile = [&](double p) { return percentileOf(all, p); };
+    if (load == Load::mixed) {
+      // The main counters are the posts'; these the reads'.
+      state.counters["reads_per_s"] = static_cast<double>(reads.size()) / wall;
+      state.counters["read_p50_ms"] = percentileOf(reads, 0.50);
+      state.counters["read_p99_ms"] = percentileOf(reads, 0.99);
+    }
     const double rate = static_cast<double>(all.size()) / wall;
     state.counters["req_per_s"] = rate;
     state.counters["server_cores"] = cpu / wall;
-    state.counters["req_per_s_per_core"] = cpu > 0 ? static_cast<double>(all.size()) / cpu : 0;
+    state.counters["req_per_s_per_core"] = cpu > 0 ? static_cast<double>(all.size() + reads.size()) / cpu : 0;
     state.counters["p50_ms"] = percentile(0.50);
     state.counters["p99_ms"] = percentile(0.99);
     state.counters["failures"] = static_cast<double>(failures);
@@ -256,6 +275,13 @@ void Register(const std::string& kind, MakeDatabase make) {
     ServerProcess server(database);
     if (!server.ok()) return state.SkipWithError(server.failure().c_str());
     RunLoad(state, server.port(), {server.pid()}, Load::repeats);
+  })->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+  benchmark::RegisterBenchmark((kind + "/board_reads_while_posting/players:100000").c_str(), [make](benchmark::State& state) {
+    const std::string database = make("mixed");
+    if (!Fill(database, 100000)) return state.SkipWithError("could not fill the store");
+    ServerProcess server(database);
+    if (!server.ok()) return state.SkipWithError(server.failure().c_str());
+    RunLoad(state, server.port(), {server.pid()}, Load::mixed);
   })->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
   for (int players : {1000, 1000000}) {
     benchmark::RegisterBenchmark((kind + "/board_reads/players:" + std::to_string(players)).c_str(),
