@@ -106,14 +106,9 @@ void MessageBuyKeys::StartShowMessage() {
 
 void MessageBuyKeys::ButtonApply() {
   if (answered_ || !object().activeInHierarchy()) return;
-  if (HandleReborn()) {
-    answered_ = true;
-    Modules.PlayAudioClipFree(Modules.audioButton, false);
-    object().SetActive(false);
-    return;
-  }
   answered_ = true;
-  EndRunAfterOffer();
+  // Paid: the run goes on. Still too few keys: this was the second try, and the run ends.
+  if (!HandleReborn()) EndRunAfterOffer();
   Modules.PlayAudioClipFree(Modules.audioButton, false);
   object().SetActive(false);
 }

@@ -295,6 +295,17 @@ TEST_F(RunDialogs, TooFewKeysOpenTheBuyDialogAndTheFirstEndedRunGivesItsBonusOnc
   EXPECT_FALSE(Active("bonusFirstBox"));
   EXPECT_TRUE(Modules.showScorePlay);
   EXPECT_EQ(Modules.totalCoin, 5100);
+
+  Frames(2);
+  Play();
+  Modules.totalKey = 0;
+  Crash();
+  Click(kSaveMe);
+  Frames(0.5);
+  Click(kApply);  // a second try still without keys ends the run
+  EXPECT_FALSE(Active("mesNotEnoughKey"));
+  EXPECT_TRUE(Modules.showScorePlay);
+  EXPECT_EQ(Modules.statusGame, StatusGame::over);
 }
 
 TEST_F(RunDialogs, PauseIsRefusedInADuelAfterACrashAndOverAnotherDialog) {
