@@ -3,7 +3,8 @@
 // core the server process used, and latency percentiles. "posts" come mostly from new devices;
 // "posts_repeating_best" come from 200,000 stored players posting their stored best again, as a game does
 // at every run reset. Board reads run with 1,000 and 1,000,000 stored players, with the server's board
-// cache off so every read goes to the index; "board_reads_while_posting" runs half the clients on each
+// cache off so every read is answered from a query that started after it arrived (on PostgreSQL,
+// identical reads waiting together share one); "board_reads_while_posting" runs half the clients on each
 // with the cache on, as a server runs (req_per_s and p99_ms are the posts', reads_* the reads'). "busy"
 // counts posts the per-device limit refused (a device the random draw made post more than its burst
 // allows); "failures" counts every other wrong answer.

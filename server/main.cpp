@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   }
   // Idle connections cost descriptors: take all the system allows and size the connection caps to it.
   tv::server::RaiseDescriptorLimit();
-  tv::server::HttpServer server;
+  tv::server::HttpServer server(options.limits);
   if (!server.Listen(listen, error)) {
     std::fprintf(stderr, "tollvane-server: %s\n", error.c_str());
     return 1;

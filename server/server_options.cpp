@@ -30,8 +30,16 @@ bool ParseRate(const std::string& text, double& out) {
   return true;
 }
 
+bool ParseWhole(const std::string& text, int low, int high, int& out) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < low || value > high) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
 struct Raw {
-  std::string addressRate, deviceRate, boardCache;
+  std::string addressRate, deviceRate, boardCache, perAddress;
 };
 
 std::unique_ptr<CLI::App> MakeApp(ServerOptions& o, Raw& raw) {
@@ -51,6 +59,8 @@ std::unique_ptr<CLI::App> MakeApp(ServerOptions& o, Raw& raw) {
   app->add_flag("--limit-loopback", o.settings.limitLoopback, "apply the address limit to loopback clients too");
   text("--device-rate", "N", raw.deviceRate, "score posts a second per device (0: off)");
   text("--board-cache", "SECONDS", raw.boardCache, "how long a board answer is reused");
+  text("--per-address", "N", raw.perAddress,
+       "open connections one client address may hold (default 256; a same-host proxy needs its pool's size)");
   return app;
 }
 
@@ -103,6 +113,8 @@ bool ParseServerOptions(int argc, const char* const* argv, ServerOptions& o, std
     return fail("--device-rate needs a number >= 0");
   if (given("--board-cache") && !ParseRate(raw.boardCache, o.settings.boardCacheSeconds))
     return fail("--board-cache needs seconds >= 0");
+  if (given("--per-address") && !ParseWhole(raw.perAddress, 1, 1 << 20, o.limits.maxPerAddress))
+    return fail("--per-address needs a whole number >= 1");
   if (o.database.empty()) o.database = DefaultDatabase();
   if (o.offersFile.empty()) o.offersFile = DefaultOffersFile();
   return true;

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "server/http_server.h"
 #include "server/service.h"
 
 namespace tv::server {
@@ -20,6 +21,7 @@ struct ServerOptions {
   // wherever it is started from.
   std::string offersFile;
   ServiceSettings settings;
+  HttpLimits limits;  // connection caps (lowered to fit the descriptor limit when the server is made)
   bool help = false;
 };
 

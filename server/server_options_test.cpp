@@ -18,7 +18,8 @@ TEST(ServerOptions, ReadsEveryOptionInBothForms) {
   ServerOptions o;
   std::string err;
   ASSERT_TRUE(Parse({"--db=sqlite:x.db", "--listen", "0.0.0.0:9000", "--address-rate=7", "--limit-loopback",
-                     "--device-rate", "0", "--board-cache=0.5", "--offers", "o.txt", "--store-link", "https://s"},
+                     "--device-rate", "0", "--board-cache=0.5", "--offers", "o.txt", "--store-link", "https://s",
+                     "--per-address=1000"},
                     o, err))
       << err;
   EXPECT_EQ(o.database, "sqlite:x.db");
@@ -30,6 +31,7 @@ TEST(ServerOptions, ReadsEveryOptionInBothForms) {
   EXPECT_EQ(o.settings.boardCacheSeconds, 0.5);
   EXPECT_EQ(o.offersFile, "o.txt");
   EXPECT_EQ(o.settings.storeLink, "https://s");
+  EXPECT_EQ(o.limits.maxPerAddress, 1000);
 }
 
 TEST(ServerOptions, RefusesBadValues) {
@@ -42,6 +44,8 @@ TEST(ServerOptions, RefusesBadValues) {
       {{"--device-rate"}, "--device-rate needs a number >= 0"},
       {{"--board-cache", "1s"}, "--board-cache needs seconds >= 0"},
       {{"--db"}, "--db needs a value"},
+      {{"--per-address", "0"}, "--per-address needs a whole number >= 1"},
+      {{"--per-address", "8.5"}, "--per-address needs a whole number >= 1"},
       {{"--port", "80"}, "bad argument: --port"},
   };
   for (auto& c : cases) {
