@@ -96,6 +96,7 @@ void HeroController::ResetStatus() {
 
 void HeroController::ReStart() {
   if (onlyShowMenu >= 1) return;
+  PrepareItems();
   ResetCameraFollow();
   ResetStatus();
   ResetDown(false, false);

@@ -221,6 +221,8 @@ class HeroController : public tv::Component {
   // --- power-ups (hero_items.cpp, hero_item_styles.cpp) ---
   // Applies a picked-up (or, with useBuy, bought) item; pointXItems is the pickup's x.
   void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+  // Mounts every item model hidden and readies the countdown panels (ReStart), so a run creates none.
+  void PrepareItems();
   // Puts the runner in the lane of a flying pickup (its x rounded: beyond +-2 a side lane).
   void SetLaneFollowItem(float pointItems);
   void CreateEffectItemFly(float speedMore);

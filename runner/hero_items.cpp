@@ -261,6 +261,19 @@ void HeroController::UseSkis() {
   ResetDown(false, false);
 }
 
+// --- the start of a run ---
+
+void HeroController::PrepareItems() {
+  tv::SceneObject* self = &object();
+  PrepareModelUseItem(self, codeBody, Modules.itemShoeLeft.get(), "ShoeLeft");
+  PrepareModelUseItem(self, codeBody, Modules.itemShoeRight.get(), "ShoeRight");
+  PrepareModelUseItem(self, codeBody, Modules.itemMagnet.get(), "Magnet");
+  PrepareModelUseItem(self, codeBody, Modules.itemRocket.get(), "Rocket");
+  PrepareModelUseItem(self, codeBody, Modules.itemCable.get(), "Cable");
+  PrepareModelUseItem(self, codeBody, mySkis.get(), "Skis");
+  PreparePanels();
+}
+
 // --- continue ---
 
 void HeroController::ResetItemUse() {

@@ -38,7 +38,7 @@ class PowerUps : public HeroRun {
     for (tv::SceneObject* c : panels) world->Destroy(c);
     Step();
   }
-  tv::SceneObject* Model(const char* name) { return GetChildGameObject(runner, name); }
+  tv::SceneObject* Model(const char* name) { return GetActiveChild(runner, name); }
   void Take(TypeItems t, float x = 0) { hero->RunFunctionItem(t, x, false); }
   // Steps until the panel of `t` has gone (its end ran), at most `frames`.
   void RunOut(TypeItems t, int frames = 2000) {
@@ -141,7 +141,8 @@ TEST_F(PowerUps, ADoubleTapRidesOneHoverboardAtATime) {
   hero->UseSkis();
   EXPECT_EQ(Modules.totalSkis, 2) << "no second board while one is ridden";
   int boards = 0;
-  for (tv::SceneObject* c : GetChildGameObject(runner, "PointCheckRay")->children()) boards += c->name == "Skis";
+  for (tv::SceneObject* c : GetChildGameObject(runner, "PointCheckRay")->children())
+    boards += c->name == "Skis" && c->activeSelf();
   EXPECT_EQ(boards, 1);
   RunOut(TypeItems::hoverboard);
   EXPECT_FALSE(Modules.useSkis);
@@ -216,6 +217,23 @@ TEST_F(PowerUps, PanelsTakeTheirSlotsInTwoColumns) {
   Panel(TypeItems::sneaker)->DestroyPanel();
   EXPECT_EQ(Panel(TypeItems::xpoint)->numberSlot, 0);
   EXPECT_EQ(Panel(TypeItems::magnet)->numberSlot, 1) << "the other column stays";
+}
+
+TEST_F(PowerUps, PowerUpsMidRunCreateNothingOnceTheRunHasStarted) {
+  Modules.poolOthers = world->CreateObject("PoolOthers");
+  hero->PrepareItems();  // what the start of a run does
+  const size_t objects = world->objectCount();
+  for (int lap = 0; lap < 2; ++lap) {
+    Take(TypeItems::jetpack);
+    Take(TypeItems::xpoint);
+    hero->UseSkis();
+    Panel(TypeItems::jetpack)->RemovePanel(true);
+    RunOut(TypeItems::xpoint);
+    RunOut(TypeItems::hoverboard);
+    StepUntil([] { return !Modules.useRocket; }, 900);
+  }
+  EXPECT_EQ(world->objectCount(), objects) << "panels and models come back from hiding";
+  EXPECT_EQ(Model("Rocket"), nullptr);
 }
 
 TEST_F(PowerUps, ACrashTakesThePanelsButNotThePowerUps) {

@@ -50,24 +50,57 @@ tv::SceneObject* SetModelUseItem(tv::SceneObject* tran, const std::string& codeB
   if (!mounts) return nullptr;
   SetupItemBody mount;
   if (!mounts->Find(codeBody, &mount)) return nullptr;
-  const SetupItemBody* it = &mount;
-  tv::SceneObject* bone = GetChildGameObject(tran, it->nameBoneAdd);
+  tv::SceneObject* bone = GetChildGameObject(tran, mount.nameBoneAdd);
   if (!bone) return nullptr;
-  tv::SceneObject* copy = tran->world().Instantiate(itemAdd, bone);
-  copy->name = nameItem;
+  // A model taken off earlier waits hidden on its bone (marked with its template's name): it comes back
+  // instead of a new copy, so a power-up in a run creates nothing.
+  tv::SceneObject* copy = nullptr;
+  for (tv::SceneObject* c : bone->children())
+    if (!c->activeSelf() && c->name == nameItem && c->tag == itemAdd->name) {
+      copy = c;
+      break;
+    }
+  if (!copy) {
+    copy = tran->world().Instantiate(itemAdd, bone);
+    copy->name = nameItem;
+    copy->tag = itemAdd->name;
+  }
   copy->SetActive(true);
-  copy->transform().SetLocalPosition(it->localPoint);
-  copy->transform().SetLocalEulerAngles(it->localAngle);
-  if (autoScale) copy->transform().SetLocalScale(tv::Scale(copy->transform().localScale(), it->localScale));
+  copy->transform().SetLocalPosition(mount.localPoint);
+  copy->transform().SetLocalEulerAngles(mount.localAngle);
+  const tv::Vec3 scale = itemAdd->transform().localScale();
+  copy->transform().SetLocalScale(autoScale ? tv::Scale(scale, mount.localScale) : scale);
   return copy;
 }
 
+void PrepareModelUseItem(tv::SceneObject* tran, const std::string& codeBody, tv::SceneObject* itemAdd,
+                         const std::string& nameItem) {
+  if (!tran || !itemAdd) return;
+  SetupItemBody mount;
+  auto* mounts = itemAdd->Get<ItemAddHero>();
+  tv::SceneObject* bone = mounts && mounts->Find(codeBody, &mount) ? GetChildGameObject(tran, mount.nameBoneAdd) : nullptr;
+  if (!bone) return;
+  for (tv::SceneObject* c : bone->children())
+    if (c->name == nameItem && c->tag == itemAdd->name) return;  // one is there already, worn or waiting
+  if (tv::SceneObject* copy = SetModelUseItem(tran, codeBody, itemAdd, nameItem, true)) copy->SetActive(false);
+}
+
 void RemoveModelUseItem(tv::SceneObject* tran, const std::string& nameItem) {
-  if (tv::SceneObject* o = GetChildGameObject(tran, nameItem)) o->world().Destroy(o);
+  // Taken off, it waits hidden for the next time (SetModelUseItem).
+  if (tv::SceneObject* o = GetActiveChild(tran, nameItem)) o->SetActive(false);
+}
+
+tv::SceneObject* GetActiveChild(tv::SceneObject* obj, const std::string& name) {
+  if (!obj) return nullptr;
+  for (tv::SceneObject* c : obj->children()) {
+    if (c->name == name && c->activeSelf()) return c;
+    if (tv::SceneObject* found = GetActiveChild(c, name)) return found;
+  }
+  return nullptr;
 }
 
 tv::SceneObject* HideModelUseItem(tv::SceneObject* tran, const std::string& nameItem) {
-  tv::SceneObject* o = GetChildGameObject(tran, nameItem);
+  tv::SceneObject* o = GetActiveChild(tran, nameItem);
   if (o) o->SetActive(false);
   return o;
 }
@@ -88,7 +121,10 @@ void SetLayer(tv::SceneObject* parent, const std::string& layerName, bool includ
 
 void CheckUseSkis::OnFixedStep() {
   tv::SceneObject* bone = boneControllSkis.get();
-  const bool show = (!bone || bone->children().empty()) && Modules.totalSkis > 0;
+  bool riding = Modules.useSkis;  // a ridden board hidden for a flight still counts
+  if (bone)
+    for (tv::SceneObject* c : bone->children()) riding |= c->activeSelf();
+  const bool show = !riding && Modules.totalSkis > 0;
   if (static_cast<int>(show) == shown_) return;
   shown_ = show ? 1 : 0;
   if (tv::SceneObject* mesh = meshShowSkis.get()) mesh->SetActive(show);

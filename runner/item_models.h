@@ -8,6 +8,8 @@
 // Where a template sits on each body is a SetupItemBody record per body on its ItemAddHero, filled
 // from the power-up table (content/items/power_ups.txt, see power_up_table.h). A template without a record for the body, or
 // a body without the named bone, gets no model (the power-up still works).
+// Models taken off stay hidden on their bone and are worn again next time, and a run's start mounts
+// them all hidden (PrepareModelUseItem), so power-ups create nothing mid-run.
 // CheckUseSkis shows a carried board on the runner's back while boards are owned and none is ridden;
 // PlaySparksSkis throws sparks from a board's edge when it rides up a wall.
 // Does not: animate the models, or check mount points (the table's loader does).
@@ -47,11 +49,17 @@ class ItemAddHero : public tv::Component {
 // A copy of `itemAdd` mounted on the runner `tran` under the name `nameItem`, or null.
 tv::SceneObject* SetModelUseItem(tv::SceneObject* tran, const std::string& codeBody, tv::SceneObject* itemAdd,
                                  const std::string& nameItem, bool autoScale);
+// Takes the named model off (it waits hidden on its bone to be worn again).
 void RemoveModelUseItem(tv::SceneObject* tran, const std::string& nameItem);
-// Deactivates the named model; returns it (or null).
+// Mounts a hidden copy ahead of need (the start of a run), unless one is there already.
+void PrepareModelUseItem(tv::SceneObject* tran, const std::string& codeBody, tv::SceneObject* itemAdd,
+                         const std::string& nameItem);
+// Deactivates the named model that is worn; returns it (or null).
 tv::SceneObject* HideModelUseItem(tv::SceneObject* tran, const std::string& nameItem);
 // Depth first in child order: a child of that name, else its own descendants, before the next sibling.
 tv::SceneObject* GetChildGameObject(tv::SceneObject* obj, const std::string& name);
+// The same, among the children that are active (a worn model, not one waiting hidden).
+tv::SceneObject* GetActiveChild(tv::SceneObject* obj, const std::string& name);
 // Renderers on or off below `tran`, skipping the subtrees named in `nameStop`.
 void SetAllRenderer(tv::SceneObject* tran, const std::vector<std::string>& nameStop, bool status);
 void SetLayer(tv::SceneObject* parent, const std::string& layerName, bool includeChildren);

@@ -1,5 +1,7 @@
 #include "runner/panel_show_use_item.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "core/modules.h"
@@ -23,13 +25,60 @@ HeroController* Runner() {
 }
 
 bool StockButtonsShown() { return Modules.totalHeadStart != 0 || Modules.totalScoreBooster != 0; }
+
+constexpr int kPanelsPerColumn = 4;  // waiting panels kept per column template
+
+// Panels wait, hidden, under the pickups object that lasts the whole game; each is marked with the name
+// of the template it was made from.
+tv::SceneObject* PanelPool() { return Modules.poolOthers.get(); }
+
+tv::SceneObject* TakeWaitingPanel(const tv::SceneObject& proto) {
+  tv::SceneObject* pool = PanelPool();
+  if (!pool) return nullptr;
+  for (tv::SceneObject* o : pool->children())
+    if (!o->activeSelf() && o->tag == proto.name && o->Get<PanelShowUseItem>()) return o;
+  return nullptr;
+}
+
+tv::SceneObject* MakePanel(tv::SceneObject& proto, tv::SceneObject* parent) {
+  tv::SceneObject* o = proto.world().Instantiate(&proto, parent);
+  o->tag = proto.name;
+  if (!o->Get<PanelShowUseItem>()) o->Add<PanelShowUseItem>();
+  return o;
+}
 }  // namespace
+
+void PreparePanels() {
+  tv::SceneObject* pool = PanelPool();
+  if (!pool) return;
+  for (const SceneRef* ref : {&Modules.panelShowEatItemsLeft, &Modules.panelShowEatItemsRight}) {
+    tv::SceneObject* proto = ref->get();
+    if (!proto) continue;
+    int waiting = 0;
+    for (tv::SceneObject* o : pool->children()) waiting += o->tag == proto->name && !o->activeSelf();
+    for (; waiting < kPanelsPerColumn; ++waiting) MakePanel(*proto, pool)->SetActive(false);
+  }
+}
+
+void PanelShowUseItem::Release() {
+  CancelInvoke();
+  closing_ = false;
+  tv::SceneObject* pool = PanelPool();
+  if (!pool || object().tag.empty()) {
+    object().world().Destroy(&object());
+    return;
+  }
+  object().SetActive(false);
+  object().SetParent(pool, false);
+}
 
 tv::Vec3 PanelShowUseItem::SlotPoint(int slot) {
   return {slot % 2 == 0 ? kPanelLeftX : kPanelRightX, static_cast<float>(slot / 2) * kPanelRowHeight, 0};
 }
 
 void PanelShowUseItem::Setup() {
+  closing_ = false;
+  handleContent = true;
   if (tv::SceneObject* bar = object().FindChild("RunTime")) imgProgressBar_ = bar->Get<tv::ui::Image>();
   ResetTime(timeUseItem);
   const tv::Vec3 slot = SlotPoint(numberSlot);
@@ -56,7 +105,7 @@ void PanelShowUseItem::Fill(float amount) {
 
 void PanelShowUseItem::OnFixedStep() {
   if (Modules.statusGame == StatusGame::over) {
-    object().world().Destroy(&object());  // the crash takes the panels; the power-ups stay for the continue
+    Release();  // the crash takes the panels; the power-ups stay for the continue
     return;
   }
   // Drop toward the slot's place (the slot may have moved down when a panel below went).
@@ -88,7 +137,7 @@ void PanelShowUseItem::RemovePanel(bool handleContentInput) {
 }
 
 void PanelShowUseItem::DestroyPanel() {
-  if (object().destroyed()) return;
+  if (object().destroyed() || !object().activeSelf()) return;
   if (handleContent)
     if (HeroController* hero = Runner()) switch (codeItemNow) {
         case TypeItems::sneaker: hero->RemovePowerItem(); break;
@@ -103,7 +152,7 @@ void PanelShowUseItem::DestroyPanel() {
       if (!panel || panel == this || other->destroyed()) continue;
       if (panel->numberSlot % 2 == numberSlot % 2 && panel->numberSlot > numberSlot) panel->numberSlot -= 2;
     }
-  object().world().Destroy(&object());
+  Release();
 }
 
 PanelShowUseItem* FindPanel(TypeItems codeItem) {
@@ -111,7 +160,7 @@ PanelShowUseItem* FindPanel(TypeItems codeItem) {
   if (!contain) return nullptr;
   for (tv::SceneObject* o : contain->children()) {
     auto* panel = o->Get<PanelShowUseItem>();
-    if (panel && !o->destroyed() && panel->codeItemNow == codeItem) return panel;
+    if (panel && !o->destroyed() && o->activeSelf() && panel->codeItemNow == codeItem) return panel;
   }
   return nullptr;
 }
@@ -131,27 +180,31 @@ void SetPanelShowItem(TypeItems codeItem, const SpriteRef& icon) {
   // The first free slot; only the right column while the stock buttons hold the left.
   const bool rightOnly = StockButtonsShown();
   int slot = rightOnly ? 1 : 0;
-  std::vector<bool> taken;
+  bool taken[64] = {};
+  int used = 0;  // one past the highest slot taken
   for (tv::SceneObject* o : contain->children())
-    if (auto* p = o->Get<PanelShowUseItem>(); p && !o->destroyed() && p->numberSlot >= 0) {
-      if (static_cast<size_t>(p->numberSlot) >= taken.size()) taken.resize(static_cast<size_t>(p->numberSlot) + 1);
-      taken[static_cast<size_t>(p->numberSlot)] = true;
+    if (auto* p = o->Get<PanelShowUseItem>(); p && !o->destroyed() && o->activeSelf() && p->numberSlot >= 0) {
+      const int s = std::min(p->numberSlot, 61);
+      taken[s] = true;
+      used = std::max(used, s + 1);
     }
-  if (!taken.empty()) {
-    const int last = static_cast<int>(taken.size()) + 1;
-    for (int s = 0; s <= last; ++s) {
+  if (used > 0) {
+    for (int s = 0; s <= used + 1; ++s) {
       if (rightOnly && s % 2 == 0) continue;
-      if (static_cast<size_t>(s) < taken.size() && taken[static_cast<size_t>(s)]) continue;
+      if (taken[s]) continue;
       slot = s;
       break;
     }
   }
   tv::SceneObject* proto = (slot % 2 == 0 ? Modules.panelShowEatItemsLeft : Modules.panelShowEatItemsRight).get();
   if (!proto) return;
-  tv::SceneObject* o = contain->world().Instantiate(proto, contain);
+  tv::SceneObject* o = TakeWaitingPanel(*proto);
+  if (o)
+    o->SetParent(contain, false);
+  else
+    o = MakePanel(*proto, contain);
   o->SetActive(true);
   auto* panel = o->Get<PanelShowUseItem>();
-  if (!panel) panel = o->Add<PanelShowUseItem>();
   panel->numberSlot = slot;
   panel->codeItemNow = codeItem;
   panel->timeUseItem = Modules.GetTimeItemUse(codeItem);
@@ -159,8 +212,11 @@ void SetPanelShowItem(TypeItems codeItem, const SpriteRef& icon) {
   if (tv::SceneObject* i = o->FindChild("Icon"))
     if (auto* img = i->Get<tv::ui::Image>()) img->sprite = icon;
   if (tv::SceneObject* n = o->FindChild("Number"))
-    if (auto* text = n->Get<tv::ui::Text>())
-      text->text = codeItem == TypeItems::hoverboard ? std::to_string(Modules.totalSkis - 1) : std::string();
+    if (auto* text = n->Get<tv::ui::Text>()) {
+      char buf[16] = "";
+      if (codeItem == TypeItems::hoverboard) std::snprintf(buf, sizeof buf, "%d", Modules.totalSkis - 1);
+      text->text.assign(buf);
+    }
   if (auto* a = o->Get<tv::Animator>()) a->SetTrigger("TriOpen");
 }
 

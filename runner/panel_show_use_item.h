@@ -10,6 +10,7 @@
 // right one. A panel drops into its slot; when one goes, the ones above it in its column drop one row.
 // The countdown pauses during flights (except the flights' own panels), on the bonus road and while
 // the run is not in play; a crash removes every panel at once without ending anything.
+// Panels are reused: a closed one waits hidden under the pickups object (Modules.poolOthers).
 // Does not: apply power-ups (the runner does), or draw anything itself (its children do: "Icon",
 // "RunTime" whose fill is the time left, "Number").
 
@@ -47,6 +48,8 @@ class PanelShowUseItem : public tv::Component {
   void SetClosePanel();
   void DestroyPanel();
   bool closing() const { return closing_; }
+  // Off the screen: back among the waiting panels (or destroyed when there is no pool).
+  void Release();
   // The slot's resting place under the container.
   static tv::Vec3 SlotPoint(int slot);
 
@@ -56,6 +59,8 @@ class PanelShowUseItem : public tv::Component {
   bool closing_ = false;
 };
 
+// Makes waiting panels ahead of need (the start of a run), so showing one mid-run creates nothing.
+void PreparePanels();
 // Shows the countdown panel of a timed power-up, or restarts the one already showing.
 void SetPanelShowItem(TypeItems codeItem, const SpriteRef& icon);
 // The panel timing that power-up, or null.
