@@ -304,7 +304,6 @@ class Search {
  public:
   Search(const Content& c, const Laid& t, float speed) : c_(c), t_(t), speed_(speed) {
     vWorld_ = c.worldSpeed * speed;
-    changeFrames_ = static_cast<int>(std::ceil(c.runner.laneWidth / (c.runner.laneSpeed * kDt)));
     rollFrames_ = static_cast<int>(std::ceil(c.runner.rollTime / kDt));
     taken_.assign(t.pickups.size(), 0);
     // The climb as the runner makes it: full speed slowing to two thirds over 50 frames, then the hang.
@@ -334,7 +333,6 @@ class Search {
     for (int f = 0; f < frames && !now.empty(); ++f) {
       const float s = vWorld_ * kDt * static_cast<float>(f + 1);
       t_s_ = s;
-      time_ = kDt * static_cast<float>(f + 1);
       GatherNear(s);
       next.clear();
       decide_ = f % kDecideEvery == 0;
@@ -587,8 +585,8 @@ class Search {
   const Laid& t_;
   float speed_;
   float vWorld_ = 0;
-  float t_s_ = 0, time_ = 0;
-  int changeFrames_ = 0, rollFrames_ = 0;
+  float t_s_ = 0;  // the runner's track position this frame
+  int rollFrames_ = 0;
   bool decide_ = true;
   int frame_ = 0;
   std::vector<char> taken_;
