@@ -1,5 +1,6 @@
 // Collisions with real contacts: obstacles built as the track builds them (a unit box scaled by its
 // transform, with a BarrierInformation) driven at the runner as the world drives them.
+#include <algorithm>
 #include <string>
 
 #include "runner/hero_test_fixture.h"
@@ -101,6 +102,31 @@ TEST_F(HeroCollision, LandingOnARoofIsABottomContactAndTheRunnerRunsOnIt) {
   EXPECT_EQ(Modules.statusGame, StatusGame::play);
   EXPECT_NEAR(y(), 3, 0.1f);
   EXPECT_EQ(hero->statusHero, StatusHero::run);
+}
+
+TEST_F(HeroCollision, ARampLeadsOntoAParkedWagonsRoof) {
+  // The track's ramp cell (a slope rising 3 over 5 toward the far end) and right behind it a wagon
+  // whose roof is at deck height, both moved at the runner by the world: at the start speed and the cap.
+  for (float perFrame : {0.39f, 0.75f}) {
+    Start();
+    Modules.distanceEnemy = 2;
+    tv::SceneObject* slope = world->CreateObject("Slope");
+    slope->SetLayer("QRX-Terrain");
+    slope->Add<tv::BoxCollider>()->size = {4.4f, 0.2f, 5.831f};
+    slope->transform().SetPosition({0, 1.4f, 6});
+    slope->transform().SetEulerAngles({-30.96f, 0, 0});
+    tv::SceneObject* wagon = Obstacle(0, 11, {3.6f, 3, 4.8f})->object().parent();
+    float highest = 0;
+    for (int f = 0; f < 60; ++f) {
+      for (tv::SceneObject* g : {slope, wagon})
+        g->transform().SetPosition(g->transform().position() - tv::Vec3{0, 0, perFrame});
+      Step();
+      const float z = wagon->transform().position().z;
+      if (z > -2.4f && z < 2.4f) highest = std::max(highest, y());
+    }
+    EXPECT_EQ(Modules.statusGame, StatusGame::play) << perFrame << " a frame: up the ramp and over, no crash";
+    EXPECT_NEAR(highest, 3, 0.15f) << perFrame << " a frame: on the roof while the wagon passed under";
+  }
 }
 
 TEST_F(HeroCollision, CrashKindsSetTheRunnersStateAndTheOfferDelay) {
