@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,7 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fs::path dir = [] {
     tv::SetStoreLog(nullptr);
     std::string tmpl = (fs::temp_directory_path() / "tvfuzz-store-XXXXXX").string();
-    return fs::path(mkdtemp(tmpl.data()));
+    fs::path made(mkdtemp(tmpl.data()));
+    static const fs::path removeAtExit = made;
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(removeAtExit, ignored);
+    });
+    return made;
   }();
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(dir, ec)) fs::remove_all(e.path(), ec);
