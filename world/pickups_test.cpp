@@ -10,10 +10,12 @@
 #include "platform/physics/physics_world.h"
 #include "platform/scene/random.h"
 #include "platform/scene/world.h"
+#include "world/chunk_map.h"
 #include "world/high_items_controller.h"
 #include "world/item_information.h"
 #include "world/magnet_controller.h"
 #include "world/register_world.h"
+#include "world/terrain_information.h"
 
 namespace game {
 namespace {
@@ -323,6 +325,47 @@ TEST_F(Magnets, ACoinWhoseMagnetIsGoneIsPutBackHidden) {
   Step();
   EXPECT_FALSE(Shown(coin));
   EXPECT_EQ(Modules.coinPlayer, 0);
+}
+
+TEST_F(Pickups, AHoldersAlternativesWaitAmongTheChunksReplacementsAndOneShowsAtATime) {
+  for (const char* n : {"ChunkRoad", "ChunkSidewalk"}) world.CreateTemplate(n);
+  // A power-up holder that never shows itself: the first alternative shows half the time, else the second.
+  tv::SceneObject* holder = world.CreateTemplate("ChunkHolderPowerUp");
+  tv::SceneObject* alternatives = world.CreateObject("Insteads", holder);
+  auto make = [&](tv::SceneObject* o, TypeItems t, int percent) {
+    auto* item = o->Add<ItemInformation>();
+    item->typeItem = t;
+    item->percentShow = percent;
+    return item;
+  };
+  ItemInformation* first = make(holder, TypeItems::sneaker, 0);
+  tv::SceneObject* alt1 = world.CreateObject("Alt1", alternatives);
+  tv::SceneObject* alt2 = world.CreateObject("Alt2", alternatives);
+  first->objectOther = alt1;
+  make(alt1, TypeItems::magnet, 50)->objectOther = alt2;
+  make(alt2, TypeItems::jetpack, 100);
+  std::string error;
+  tv::SceneObject* proto = CompileChunk(world, "code P1\nmap\n.   .p  .\n", "P1.txt", &error);
+  ASSERT_TRUE(proto) << error;
+  tv::SceneObject* chunk = world.Instantiate(proto);
+  chunk->transform().SetPosition({0, 0, 40});
+  auto* info = chunk->Get<TerrainInformation>();
+  info->GetStart();
+  ASSERT_EQ(info->listDisplays.size(), 1u);
+  ASSERT_EQ(info->listInsteads.size(), 2u) << "both alternatives moved among the replacement pieces";
+  std::set<TypeItems> seen;
+  for (int placement = 0; placement < 40; ++placement) {
+    info->Restart(false);
+    int shown = 0;
+    for (const auto* list : {&info->listDisplays, &info->listInsteads})
+      for (const tv::ObjectRef& piece : *list)
+        if (piece->activeSelf()) {
+          ++shown;
+          seen.insert(piece->Get<ItemInformation>()->typeItem);
+        }
+    EXPECT_EQ(shown, 1) << "placement " << placement;
+  }
+  EXPECT_EQ(seen, (std::set<TypeItems>{TypeItems::magnet, TypeItems::jetpack}));
 }
 
 TEST(PickupTemplates, AnUnknownKindStopsTheLoadWithItsPlace) {
