@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,30 +36,33 @@ void Print(const std::string& name, const tv::SoundRecipe& r, const std::vector<
   std::printf("\n");
 }
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: tollvane-sound RECIPE.json OUT.wav\n"
-               "       tollvane-sound --check FOLDER [--wav OUTFOLDER]\n");
-  return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Usage();
-  const std::string first = argv[1];
-  if (first == "--check") {
+  CLI::App app{"Renders the game's sound recipes: one to a WAV file, or a folder to check them all.", "tollvane-sound"};
+  std::string recipe, wavOut, checkFolder, outFolder;
+  app.add_option("RECIPE", recipe, "a sound recipe (.json) to render")->type_name("FILE");
+  app.add_option("OUT", wavOut, "the WAV file to write")->type_name("FILE");
+  app.add_option("--check", checkFolder, "render every recipe of FOLDER and print its length, peak and loudness")
+      ->type_name("FOLDER");
+  app.add_option("--wav", outFolder, "with --check: also write each as OUTFOLDER/NAME.wav")->type_name("OUTFOLDER");
+  try {
+    app.parse(argc, argv);
+    if (checkFolder.empty() == wavOut.empty() || (!checkFolder.empty() && !recipe.empty()))
+      throw CLI::ValidationError("give RECIPE.json OUT.wav, or --check FOLDER [--wav OUTFOLDER]");
+    if (!outFolder.empty() && checkFolder.empty()) throw CLI::ValidationError("--wav goes with --check");
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 2;  // --help, or bad arguments
+  }
+  if (!checkFolder.empty()) {
     namespace fs = std::filesystem;
-    std::string outFolder;
-    if (argc == 5 && std::string(argv[3]) == "--wav") outFolder = argv[4];
-    else if (argc != 3) return Usage();
     std::vector<fs::path> files;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(argv[2], ec)) {
+    for (const auto& e : fs::directory_iterator(checkFolder, ec)) {
       if (e.path().extension() == ".json") files.push_back(e.path());
     }
     if (ec) {
-      std::fprintf(stderr, "tollvane-sound: cannot list %s\n", argv[2]);
+      std::fprintf(stderr, "tollvane-sound: cannot list %s\n", checkFolder.c_str());
       return 1;
     }
     std::sort(files.begin(), files.end());
@@ -80,15 +84,14 @@ int main(int argc, char** argv) {
     }
     return failed == 0 ? 0 : 1;
   }
-  if (argc != 3) return Usage();
   std::vector<std::int16_t> pcm;
   tv::SoundRecipe r;
-  if (!Render(first, pcm, r)) return 1;
+  if (!Render(recipe, pcm, r)) return 1;
   std::string error;
-  if (!tv::WriteWav(argv[2], pcm, tv::kSoundRate, error)) {
+  if (!tv::WriteWav(wavOut, pcm, tv::kSoundRate, error)) {
     std::fprintf(stderr, "tollvane-sound: %s\n", error.c_str());
     return 1;
   }
-  Print(std::filesystem::path(first).stem().string(), r, pcm);
+  Print(std::filesystem::path(recipe).stem().string(), r, pcm);
   return 0;
 }

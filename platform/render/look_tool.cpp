@@ -4,10 +4,10 @@
 //
 // --measure N renders N more frames offscreen and prints the mean full frame time (CPU + the software
 // rasteriser on machines without a GPU).
+#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/audio/audio_source.h"
@@ -18,31 +18,26 @@
 #include "platform/scene/world.h"
 
 int main(int argc, char** argv) {
-  std::string scene = "Demo", out = "look.png", inputFile;
+  std::string scene = "Demo", out = "look.png", inputFile, size = "480x800";
   double at = 1.0;
   int width = 480, height = 800, measure = 0;
-  for (int i = 1; i < argc; ++i) {
-    auto next = [&]() -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "tollvane-look: %s needs a value\n", argv[i]);
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    if (!std::strcmp(argv[i], "--scene")) scene = next();
-    else if (!std::strcmp(argv[i], "--at")) at = std::atof(next());
-    else if (!std::strcmp(argv[i], "--out")) out = next();
-    else if (!std::strcmp(argv[i], "--input")) inputFile = next();
-    else if (!std::strcmp(argv[i], "--measure")) measure = std::atoi(next());
-    else if (!std::strcmp(argv[i], "--size")) {
-      if (std::sscanf(next(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
-        std::fprintf(stderr, "tollvane-look: --size wants WxH\n");
-        return 2;
-      }
-    } else {
-      std::fprintf(stderr, "tollvane-look: unknown argument %s\n", argv[i]);
-      return 2;
-    }
+  CLI::App app{"Loads one scene, runs it headless to a time and writes what the player would see.", "tollvane-look"};
+  app.add_option("--scene", scene, "the scene to load (default Demo)")->type_name("NAME");
+  app.add_option("--at", at, "game time of the picture, seconds (default 1)")->type_name("S")->check(
+      CLI::Range(0.0, 86400.0));
+  app.add_option("--out", out, "the PNG to write (default look.png)")->type_name("FILE");
+  app.add_option("--input", inputFile, "an input script played meanwhile")->type_name("FILE");
+  app.add_option("--size", size, "the picture's size (default 480x800)")->type_name("WxH");
+  app.add_option("--measure", measure, "render N more frames and print the mean frame time")->type_name("N")->check(
+      CLI::NonNegativeNumber);
+  try {
+    app.parse(argc, argv);
+    char tail = 0;
+    if (std::sscanf(size.c_str(), "%dx%d%c", &width, &height, &tail) != 2 || width <= 0 || height <= 0 ||
+        width > 8192 || height > 8192)
+      throw CLI::ValidationError("--size wants WxH, for example 480x800");
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 2;  // --help, or bad arguments
   }
 
   tv::RegisterRenderComponents();
