@@ -116,7 +116,10 @@ void HeroController::OnCollisionBegin(const tv::Contact& contact) {
   switch (typeCollider) {
     case TypeCollider::bottom:
       if (!checkFalling) break;
-      if (status == StatusGame::flyScene) break;  // the balloon's landing belongs to the flight
+      if (status == StatusGame::flyScene) {  // the balloon's landing belongs to the flight
+        LandBalloon(*other);
+        break;
+      }
       HandleOnTerrain();
       if (!isDown) SetReturnRunBasic(false);
       AutoControlLast();

@@ -122,6 +122,7 @@ void HeroController::OnFrame(float dt) {
   RunMoveHero(dt);
   RunJumpHero(dt);
   RunBackHero(dt);
+  RunFlyBalloon(dt);
   if (tv::Rigidbody* b = body(); b && b->IsSleeping()) b->WakeUp();
   if (Modules.statusGame == StatusGame::over && statusHero == StatusHero::fallB) {
     tv::ClipPlayer* player = clipPlayer();
@@ -129,7 +130,10 @@ void HeroController::OnFrame(float dt) {
   }
   if (!RunInPlay()) return;
   const tv::Vec3 p = position();
-  if (Modules.useBonus && p.y < -5) return;  // the bonus road hands back the run itself
+  if (Modules.useBonus && p.y < -5) {  // off the end of the bonus road: back to the normal scene
+    SetDownBonusRoad(0);
+    return;
+  }
   // Head below the street with nothing underneath: the runner fell into a gap and can never land, so
   // the run ends now rather than after a long fall under the moving city.
   const bool inAGap = p.y < -kRunnerHeight && !Modules.useBonus && !GroundBelow();

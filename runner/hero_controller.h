@@ -21,6 +21,9 @@
 // Pickups met by the trigger are dispatched by kind in HandlePickupTouch (hero_pickups.cpp).
 //
 // Power-ups (hero_items.cpp) are applied by RunFunctionItem and end with their countdown panels.
+// The two flights out of ordinary play: the road bonus (hero_bonus_road.cpp) lifts the runner behind a
+// full-screen cover onto the bonus road and brings it back from above; the balloon (hero_balloon.cpp)
+// climbs over the still city, changes the scene at the top and falls back, leaving the balloon behind.
 //
 // Does not: move the pursuer and the camera beyond resetting the
 // camera's follow time and telling them whom to follow.
@@ -152,7 +155,8 @@ class HeroController : public tv::Component {
  public:
   void VisitFields(tv::FieldVisitor& visitor) override;
   METHODS(ReStart, ResetStatus, CheckCeintBlock, UpdateFarEnemy, ResetItemUse, ShowBoxSaveMe, SetBackObjectFollow,
-          SetStopGame, UpdateXPoint, AudoHideChallenge, RemoveGuide)
+          SetStopGame, UpdateXPoint, AudoHideChallenge, RemoveGuide, CheckEffectBonusDone, FlyBalloon,
+          DestroyBalloon)
 
   // --- lifecycle ---
   void OnCreate() override;
@@ -251,6 +255,37 @@ class HeroController : public tv::Component {
   void PlayRunStyle();
   const std::string& RunClipOf(TypeAniRun style) const;
 
+  // --- the bonus road (hero_bonus_road.cpp) ---
+  // The road-bonus pickup: every power-up ends, the runner rises behind the full-screen cover.
+  void StartRoadBonus(float pointXItems);
+  void SetAniAddBonus();
+  // At the top of the bonus lift, each frame: true while the runner is held there (the scene is being
+  // swapped under the cover); false once the bonus road has turned to run forward and the drop begins.
+  bool HoldBonusLift();
+  // Leaves the bonus road: 0 fell off its end, 1 crashed, 2 took a bonus box. A second call while the
+  // road is being left does nothing.
+  void SetDownBonusRoad(int typeAni);
+  // Waits (every 0.1 s) for the cover, then returns the runner from above into the normal scene.
+  void CheckEffectBonusDone();
+  // A bonus box on the bonus road: one of four rewards, then the road is left. Elsewhere: nothing.
+  void TakeBoxBonus();
+
+  // --- the balloon (hero_balloon.cpp) ---
+  // The balloon pickup: flights end, the world stands still, the lift-off clip plays.
+  void StartBalloonFlight(float pointXItems);
+  void SetAniAddBalloon();
+  // The lift-off clip is over: the climb starts.
+  void FlyBalloon();
+  // Each frame: the climb toward balloonHeight, the new scene at the top, then the descent.
+  void RunFlyBalloon(float dt);
+  void SetFallBalloon();
+  // Each fixed step of the descent: slows the runner just above the ground so it cannot fall through.
+  void SlowBalloonTouchdown();
+  static constexpr float kTouchdownSpeed = 12;
+  // A bottom contact during the trip; lands only while the driving clip plays. True when it landed.
+  bool LandBalloon(tv::SceneObject& ground);
+  void DestroyBalloon();
+
   // --- rigid body ---
   void AddForceHero(float value);
   void RemoveForceHero(bool sleep);
@@ -278,6 +313,7 @@ class HeroController : public tv::Component {
 
  private:
   tv::ClipPlayer* clipPlayer() const;
+  bool HasClip(std::string_view clip) const;
   void ResetCameraFollow();
   void SetGuideStep(int nextStep, const char* key, const char* english, float arrowZ, bool hideArrow);
   tv::Vec3 position() const;

@@ -131,19 +131,9 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       SetAniAddCable();
       JumpHero();
       break;
-    // The flights, bonus road and tokens below are carried out by their own parts of the game, reached
-    // by name so that the pickups work before those parts are in.
-    case TypeItems::balloon:
-      SetLaneFollowItem(pointXItems);
-      self->SendMessage("StartBalloonFlight");
-      break;
-    case TypeItems::roadBonus:
-      SetLaneFollowItem(pointXItems);
-      self->SendMessage("StartRoadBonus");
-      break;
-    case TypeItems::boxBonus:
-      if (Modules.useBonus) self->SendMessage("TakeBoxBonus");
-      break;
+    case TypeItems::balloon: StartBalloonFlight(pointXItems); break;
+    case TypeItems::roadBonus: StartRoadBonus(pointXItems); break;
+    case TypeItems::boxBonus: TakeBoxBonus(); break;
     case TypeItems::missions: TellMainScreen("CountMissionItem"); break;
     case TypeItems::challenge: TellMainScreen("CountChallengeItem"); break;
     default: break;  // nextGate: the camera did its part on contact

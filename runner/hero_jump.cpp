@@ -145,7 +145,7 @@ void HeroController::SetFallJumpHero(float dt) {
   RemoveSpeedSlow();
   if (HoverPanelShown()) return;  // a flight holds the runner up while its panel lasts
   if (Modules.statusGame == StatusGame::bonusEffect && !overBonusRoad) {
-    if (!Modules.startBonusRoad) return;  // the bonus road takes over the runner at the top
+    if (HoldBonusLift()) return;  // held at the top while the bonus road is laid out
   } else {
     if (Modules.useJumper && countTimeFallJumper < timeFallJumper) {
       countTimeFallJumper += dt;

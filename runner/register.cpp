@@ -44,6 +44,10 @@ void RemoveHoverboardPanels() {
   if (!any) Modules.useSkis = false;  // no panel to end it: the flag goes at once
 }
 
+void SetDownBonusRoad(int why) {
+  if (HeroController* hero = MainRunner()) hero->SetDownBonusRoad(why);
+}
+
 void PlaySparks(bool left) {
   HeroController* hero = MainRunner();
   tv::SceneObject* board = hero ? hero->skisNow.get() : nullptr;
@@ -72,6 +76,7 @@ void RegisterRunnerComponents() {
   PowerUpHooks().runFunctionItem = &RunFunctionItem;
   PowerUpHooks().removeHoverboardPanels = &RemoveHoverboardPanels;
   PowerUpHooks().playSparksSkis = &PlaySparks;
+  PowerUpHooks().setDownBonusRoad = &SetDownBonusRoad;
   tv::RegisterComponent<HeroController>();
   tv::RegisterComponent<EnemyController>();
   tv::RegisterComponent<CameraController>();

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kLanes = 3;
 constexpr std::string_view kGroundMarks = ".=/\\_+";
-constexpr std::string_view kHolderMarks = "obhwvpkx";
+constexpr std::string_view kHolderMarks = "obhwvpkxrc";
 // What a gap is drawn with (none of it can be stood on): the pit, its side walls, the edge at each end.
 constexpr const char* kGapPieces[] = {"ChunkGap", "ChunkGapSide", "ChunkGapEdge"};
 
@@ -44,6 +44,8 @@ const char* HolderTemplate(char mark) {
     case 'p': return "ChunkHolderPowerUp";
     case 'k': return "ChunkHolderKey";
     case 'x': return "ChunkHolderSpecial";
+    case 'r': return "ChunkHolderRoadBonus";
+    case 'c': return "ChunkHolderBonusBox";
     default: return nullptr;
   }
 }

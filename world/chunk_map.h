@@ -21,7 +21,8 @@
 // through, drawn as a pit with edges), "+" bonus-road plate.
 // Holders (pieces the obstacles and pickups fill in; a holder's child "Insteads" holds the pieces it
 // may hand over to, moved among the chunk's replacement pieces): "o" coin line, "b" low barrier, "h" high
-// barrier, "w" blocking vehicle, "v" moving vehicle, "p" power-up, "k" key, "x" special pickup.
+// barrier, "w" blocking vehicle, "v" moving vehicle, "p" power-up, "k" key, "x" special pickup,
+// "r" road bonus or balloon, "c" bonus box (the bonus road's chest).
 // Decorations: SIDE is left, right, both or center; Z is measured from the chunk's near end; "extra"
 // puts the decoration among those hidden at the lowest effects setting.
 // Every ground and holder mark is built from a template of content/templates (ChunkRoad, ChunkHolderCoin,

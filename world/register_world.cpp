@@ -3,6 +3,7 @@
 #include "world/barrier_controller.h"
 #include "world/barrier_information.h"
 #include "world/bonus_road_down.h"
+#include "world/change_height_fog.h"
 #include "world/change_light_fence.h"
 #include "world/create_pool_terrains.h"
 #include "world/high_items_controller.h"
@@ -10,6 +11,7 @@
 #include "world/magnet_controller.h"
 #include "world/pickup_hooks.h"
 #include "world/play_particle.h"
+#include "world/shadow_fixed.h"
 #include "platform/scene/scene_object.h"
 #include "world/terrain_controller.h"
 #include "world/terrain_information.h"
@@ -64,6 +66,8 @@ void RegisterWorldComponents() {
   tv::RegisterComponent<PlayParticle>();
   tv::RegisterComponent<DestroyParticle>();
   tv::RegisterComponent<TrackTuning>();
+  tv::RegisterComponent<ShadowFixed>();
+  tv::RegisterComponent<ChangeHeightFog>();
 }
 
 }  // namespace game
