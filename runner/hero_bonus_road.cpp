@@ -14,6 +14,7 @@
 #include "runner/runner_hooks.h"
 #include "world/shadow_fixed.h"
 #include "world/terrain_controller.h"
+#include "world/terrain_information.h"
 
 namespace game {
 
@@ -182,7 +183,13 @@ void HeroController::CheckEffectBonusDone() {
     Invoke("UpdateFarEnemy", static_cast<float>(Modules.timeFarEnemy));
   }
   ResetCameraFollow();
-  if (TerrainController* terrain = TerrainController::Current()) terrain->SetNewScene(-1);
+  if (TerrainController* terrain = TerrainController::Current()) {
+    terrain->SetNewScene(-1);
+    // Armed now, while the cover is still up, rather than over the next frames once the run is in
+    // play again: so the stretch the runner drops onto keeps the start's clear area, as a run start does.
+    for (const tv::ObjectRef& chunk : terrain->listShowTerrain)
+      if (TerrainInformation* info = terrain->InfoOf(chunk)) info->Restart(false);
+  }
   Modules.runAffterDownBonus = true;
   PlayLoopOnCamera(Modules.audioBackgrond);
   CloseCover();

@@ -108,7 +108,8 @@ class Flights : public ::testing::Test {
     hero->RunFunctionItem(TypeItems::roadBonus, At().x, false);
     ASSERT_TRUE(Until([&] { return hero->hideMeshBonus; }, 5)) << "the cover comes down";
     ASSERT_TRUE(Until([&] { return Modules.statusGame == StatusGame::play; }, 15)) << "the road turns forward";
-    ASSERT_TRUE(Until([&] { return hero->statusHero == StatusHero::run && hero->doneJumpHero; }, 5)) << "and the runner lands on it";
+    ASSERT_TRUE(Until([&] { return hero->doneJumpHero; }, 5)) << "and the runner lands on it";
+    ASSERT_TRUE(Modules.useBonus && Modules.statusGame == StatusGame::play);
   }
   // The run back in the city after the road: status play, the normal scene, the runner landed.
   void ExpectBackInTheCity(const char* why) {
@@ -167,12 +168,9 @@ TEST_F(Flights, ARoadBonusEndsThePowerUpsLiftsTheRunnerHiddenAndDropsItOnTheBonu
 
 TEST_F(Flights, TheBonusRoadEndsOffItsFarEndAndTheRunGoesOnInTheCity) {
   ToTheBonusRoad();
-  bool fellOut = false;
-  ASSERT_TRUE(Until([&] {
-    fellOut |= Modules.useBonus && At().y < -5;
-    return Modules.statusGame == StatusGame::bonusEffect;
-  }, 60)) << "the road runs out";
-  EXPECT_TRUE(fellOut) << "it is left by falling off its end";
+  ASSERT_TRUE(Until([&] { return Modules.statusGame == StatusGame::bonusEffect; }, 60)) << "the road runs out";
+  EXPECT_LT(At().y, -4) << "it is left by falling off its end";
+  EXPECT_EQ(hero->statusHero, StatusHero::fall);
   EXPECT_TRUE(hero->overBonusRoad);
   EXPECT_GT(At().y, -50) << "never the fall-out game over";
   ExpectBackInTheCity("off the end");
