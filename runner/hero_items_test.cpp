@@ -261,6 +261,7 @@ TEST(PowerUpTable, BadLinesStopTheLoadWithTheirPlace) {
       {"mount Magnet N02 Hand\n", "t.txt:1: unknown body 'N02'"},
       {"body N01 Runner\nmount Magnet N01 Hand at=1,2\n", "t.txt:2: bad option 'at=1,2'"},
       {"speed magnet 5\n", "t.txt:1: unknown line 'speed'"},
+      {"body N01 ../../secrets\n", "t.txt:1: bad template name '../../secrets'"},
   };
   for (const Row& r : rows) {
     std::string error;

@@ -44,6 +44,14 @@ bool Vector(std::string_view s, tv::Vec3& out) {
   return true;
 }
 
+// Template names are file names under content/templates: letters, digits and '_' only.
+bool TemplateName(std::string_view s) {
+  if (s.empty() || s.size() > 64) return false;
+  for (char c : s)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  return true;
+}
+
 tv::Vec2* DurationOf(std::string_view kind) {
   if (kind == "sneaker") return &Modules.timeUsePower;
   if (kind == "magnet") return &Modules.timeUseMagnet;
@@ -84,12 +92,14 @@ bool LoadPowerUpTable(tv::World& world, std::string_view text, const std::string
       *range = {lo, hi};
     } else if (w[0] == "body") {
       if (w.size() != 3) return fail("expected 'body CODE TEMPLATE'");
+      if (!TemplateName(w[2])) return fail("bad template name '" + std::string(w[2]) + "'");
       std::string why;
       tv::SceneObject* runner = world.Template(w[2], &why);
       if (!runner) return fail("unknown runner template '" + std::string(w[2]) + "' (" + why + ")");
       bodies[std::string(w[1])] = runner;
     } else if (w[0] == "mount") {
       if (w.size() < 4) return fail("expected 'mount TEMPLATE BODY BONE [at=x,y,z] [turn=x,y,z] [scale=x,y,z]'");
+      if (!TemplateName(w[1])) return fail("bad template name '" + std::string(w[1]) + "'");
       std::string why;
       tv::SceneObject* item = world.Template(w[1], &why);
       if (!item) return fail("unknown item template '" + std::string(w[1]) + "' (" + why + ")");
