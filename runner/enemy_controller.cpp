@@ -101,7 +101,7 @@ void EnemyController::OnFixedStep() {
   if (!Recording() || !h) return;
   const int tail = (queueStart_ + queueCount_) % kQueue;
   stepHero_[tail] = h->transform().position();
-  aniHero_[tail] = h->statusHero;
+  aniHero_[tail] = h->isDown && h->statusHero == StatusHero::run ? StatusHero::down : h->statusHero;
   ++queueCount_;
   if (queueCount_ >= std::min(timeDelayFollow, kQueue)) {
     const tv::Vec3 d = stepHero_[queueStart_] - detalPoint_;
@@ -120,6 +120,8 @@ void EnemyController::PlayAnimation(StatusHero state) {
     CallAniNew(aniJump, state, false, 1, 0, -1);
   else if (state == StatusHero::fall)
     CallAniNew(aniFall, state, false, 1, 0, -1);
+  else if (state == StatusHero::down)
+    CallAniNew(aniRoll, state, false, 1, 0, -1);
 }
 
 void EnemyController::OnFrame(float dt) {
@@ -137,11 +139,11 @@ void EnemyController::OnFrame(float dt) {
     oldDistanceEnemy_ = Modules.distanceEnemy;
     speedMove_ = Modules.speedGame * speedMoveNearFar;
     if (oldDistanceEnemy_ == 2) {
-      Modules.PlayAudioClipFree(Modules.audioPoFar, false);
+      if (playAudio) Modules.PlayAudioClipFree(Modules.audioPoFar, false);
       pointFinalMove_ = pointZFar;
       sightCheckMove_ = -1;
     } else if (oldDistanceEnemy_ == 1) {
-      Modules.PlayAudioClipFree(Modules.audioPoNear, false);
+      if (playAudio) Modules.PlayAudioClipFree(Modules.audioPoNear, false);
       pointFinalMove_ = pointZNear;
       sightCheckMove_ = 1;
       ShowMesh();

@@ -5,6 +5,9 @@
 //
 //   police->ReStart(false);     // run start and continue: placed by the distance, running clip on
 //
+// The replay covers the runner's jumps, falls and rolls (a roll is recorded as `down`, which the
+// runner's own coarse state never says).
+//
 // Does not: decide anything about the run (the runner's collisions set the distance), or catch the
 // runner itself (the crash code places it and picks the clip).
 
@@ -23,14 +26,16 @@ class EnemyController : public tv::Component {
  public:
   tv::ObjectRef aniEnemy;  // the object with the ClipPlayer; the pursuer itself when empty
   std::string aniIdleStart, aniRun, aniJump, aniFall, aniAttack, aniStan;
+  std::string aniRoll;  // ducking under a barrier when the replayed runner rolled; none when empty
   float numEditSpeed = 0.75f;
   float pointZNear = -6, pointZFar = -20, pointX = 0;
   int timeDelayFollow = 10;
+  bool playAudio = true;  // the near and far sounds
   float speedMoveNearFar = 15;
   StatusHero mesRunAniNow = StatusHero::run;
   bool overGame = false;
-  FIELDS(aniEnemy, aniIdleStart, aniRun, aniJump, aniFall, aniAttack, aniStan, numEditSpeed, pointZNear,
-         pointZFar, pointX, timeDelayFollow, speedMoveNearFar, mesRunAniNow, overGame)
+  FIELDS(aniEnemy, aniIdleStart, aniRun, aniJump, aniFall, aniAttack, aniStan, aniRoll, numEditSpeed, pointZNear,
+         pointZFar, pointX, timeDelayFollow, playAudio, speedMoveNearFar, mesRunAniNow, overGame)
   METHODS(ShowMesh, HideMesh)
 
   void OnCreate() override;
