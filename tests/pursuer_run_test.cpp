@@ -1,0 +1,105 @@
+// The pursuer in a real run, headless: a swipe into the side wall after the guide brings him near and
+// into view, and after the game's far time he has fallen back out of sight.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "core/core_start.h"
+#include "core/modules.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class PursuerRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tollvane-pursuer-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // A profile that has been through the guide, written by the game's own writer.
+    game::StartCore((dir / "profile").string());
+    game::Modules.LoadDataSave();
+    game::Modules.gameGuide = "NO";
+    game::Modules.SaveGameGuide();
+    game::StopCore();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  json RunTo(const std::string& script, double seconds) {
+    std::ofstream(dir / "script.txt") << script;
+    const fs::path data = dir / "data-run";
+    fs::remove_all(data);
+    fs::copy(dir / "profile", data, fs::copy_options::recursive);
+    const std::string out = (dir / "out.json").string();
+    const std::string cmd = std::string(TOLLVANE_BIN) + " --headless --data-dir " + data.string() +
+                            " --seconds " + std::to_string(seconds) + " --input " + (dir / "script.txt").string() +
+                            " --dump " + out + " >/dev/null 2>" + (dir / "err.txt").string();
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "exit " << raw;
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return json::parse(ss.str(), nullptr, false);
+  }
+
+  // The object that carries the pursuer's component.
+  static const json* Pursuer(const json& dump) {
+    for (const json& o : dump["objects"])
+      if (o["components"].contains("EnemyController")) return &o;
+    return nullptr;
+  }
+  // Whether the pursuer's body (its first child) is shown.
+  static bool BodyShown(const json& dump, const json& pursuer) {
+    const std::string prefix = pursuer["path"].get<std::string>() + "/";
+    for (const json& o : dump["objects"]) {
+      const std::string path = o["path"];
+      if (path.rfind(prefix, 0) == 0 && path.find('/', prefix.size()) == std::string::npos) return o["active"];
+    }
+    return false;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(PursuerRun, ASideWallBumpBringsHimNearThenHeFallsBack) {
+  // Play begins by 11 s; by 17 s he has fallen back. Two swipes left: the second hits the side wall.
+  // Then two swipes right weave past the next obstacles, so the run goes on while he falls back.
+  const std::string script = "8.0 tap\n17.0 swipe left\n17.5 swipe left\n18.6 swipe right\n20.5 swipe right\n";
+  struct Row {
+    double at;
+    int distance;
+    bool shown;
+    const char* why;
+  } rows[] = {
+      {16.9, 2, false, "far behind and out of sight"},
+      {18.0, 1, true, "the bump brings him near, in sight at once"},
+      {24.5, 2, false, "the far time has passed: back at the far point and hidden"},
+  };
+  for (const Row& r : rows) {
+    json dump = RunTo(script, r.at);
+    ASSERT_FALSE(dump.is_discarded()) << r.why;
+    EXPECT_EQ(dump["modules"]["statusGame"], "play") << r.why << ": the bump is not a crash";
+    EXPECT_EQ(dump["modules"]["distanceEnemy"], r.distance) << r.why;
+    const json* p = Pursuer(dump);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(BodyShown(dump, *p), r.shown) << r.why;
+    const double z = (*p)["position"][2];
+    if (r.distance == 2) EXPECT_NEAR(z, -22, 0.01) << r.why;
+    else EXPECT_GT(z, -22) << r.why << ": on his way in";
+  }
+  json dump = RunTo(script, 18.0);
+  const json* hero = nullptr;
+  for (const json& o : dump["objects"])
+    if (o["components"].contains("HeroController")) hero = &o;
+  ASSERT_NE(hero, nullptr);
+  EXPECT_NEAR((*hero)["position"][0].get<double>(), -5, 0.6) << "bumped back toward the left lane";
+}
+
+}  // namespace
