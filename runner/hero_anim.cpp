@@ -79,7 +79,7 @@ void HeroController::ReturnRunBasic() {
       Modules.statusGame = StatusGame::play;  // the balloon trip is over
     } else if (mesAniRunNow == TypeAniRun::balloonUp) {
       CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, 1, 0, Modules.maxSpeedAni);
-      object().SendMessage("FlyBalloon");  // the climb is over: the flight itself takes the runner up
+      FlyBalloon();  // the climb is over: the flight itself takes the runner up
     }
   }
   // The crushed runner's glass crack (status over, fallB) is shown by OnFrame once its clip is down.
