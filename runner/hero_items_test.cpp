@@ -152,6 +152,35 @@ TEST_F(PowerUps, ADoubleTapRidesOneHoverboardAtATime) {
   EXPECT_FALSE(Modules.useSkis) << "none owned: nothing happens";
 }
 
+TEST_F(PowerUps, TheCarriedBoardShowsWhileBoardsAreOwnedAndNoneIsRidden) {
+  tv::SceneObject* back = world->CreateObject("SkisBack", runner);
+  auto* check = runner->Add<CheckUseSkis>();
+  check->meshShowSkis = back;
+  check->boneControllSkis = GetChildGameObject(runner, "PointCheckRay");  // where the test's boards go
+  struct Row {
+    const char* why;
+    int owned;
+    bool ride, fly;
+    bool shown;
+  } rows[] = {
+      {"boards owned, none ridden", 3, false, false, true},
+      {"none owned", 0, false, false, false},
+      {"one ridden", 3, true, false, false},
+      {"one ridden, hidden for a jetpack flight", 3, true, true, false},
+  };
+  for (const Row& r : rows) {
+    Modules.totalSkis = r.owned + (r.ride ? 1 : 0);
+    if (r.ride) hero->UseSkis();
+    if (r.fly) Take(TypeItems::jetpack);
+    Step(2);
+    EXPECT_EQ(back->activeSelf(), r.shown) << r.why;
+    if (PanelShowUseItem* p = Panel(TypeItems::jetpack)) p->RemovePanel(false);
+    if (PanelShowUseItem* p = Panel(TypeItems::hoverboard)) p->RemovePanel(true);
+    StepUntil([&] { return !Modules.useSkis && !Modules.useRocket && hero->doneJumpHero; }, 900);
+    Step(30);
+  }
+}
+
 TEST_F(PowerUps, ABoardThatTakesACrashIsGoneWithItsPanel) {
   RegisterRunnerComponents();  // the crash reaches the boards through the power-up hooks
   hero->UseSkis();
