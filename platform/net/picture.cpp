@@ -6,6 +6,23 @@
 #include <cstring>
 
 namespace tv::net {
+namespace {
+
+// True when every chunk of a PNG lies within the bytes. The decoder sizes its buffer from a chunk's
+// stated length before reading it, so a few hostile bytes claiming a 1 GiB chunk would cost gigabytes.
+bool PngChunksFit(std::string_view bytes) {
+  size_t pos = 8;  // after the signature
+  while (pos + 12 <= bytes.size()) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + pos);
+    const size_t length = (size_t{b[0]} << 24) | (size_t{b[1]} << 16) | (size_t{b[2]} << 8) | b[3];
+    if (length > bytes.size() - pos - 12) return false;
+    if (bytes.substr(pos + 4, 4) == "IEND") return true;
+    pos += 12 + length;
+  }
+  return pos == bytes.size();
+}
+
+}  // namespace
 
 Picture DecodePicture(std::string_view bytes) {
   Picture picture;
@@ -14,7 +31,7 @@ Picture DecodePicture(std::string_view bytes) {
   // TGA, HDR, PNM, PIC) are old, rarely sent and more surface for hostile bytes.
   const bool png = bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8);
   const bool jpeg = bytes.substr(0, 3) == "\xFF\xD8\xFF";
-  if (!png && !jpeg) return picture;
+  if ((!png && !jpeg) || (png && !PngChunksFit(bytes))) return picture;
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;

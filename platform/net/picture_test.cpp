@@ -38,6 +38,13 @@ TEST(Picture, OnlyPngAndJpegDecode) {
       EXPECT_EQ(p.rgba.size(), 3u * 2u * 4u) << c.format;
     }
   }
+  // A chunk claiming more bytes than there are is refused before the decoder sizes a buffer for it.
+  std::string png;
+  ASSERT_TRUE(stbi_write_png_to_func(Append, &png, 3, 2, 4, pixels, 12));
+  const size_t idat = png.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  png.replace(idat - 4, 4, std::string("\x40\x00\x00\x00", 4));  // 1 GiB
+  EXPECT_TRUE(tv::net::DecodePicture(png).empty());
   // A PNG signature on junk is still no picture.
   EXPECT_TRUE(tv::net::DecodePicture(std::string("\x89PNG\r\n\x1a\n", 8) + "junk").empty());
 }

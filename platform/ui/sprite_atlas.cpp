@@ -242,6 +242,7 @@ bool SpriteAtlas::LoadRecipesFromText(std::string_view text, std::string* error)
         if (!j["color"].is_string() || !text::ColorByName(j["color"].get<std::string>(), sh.rgba))
           return fail(at + ": color must be #RRGGBB or #RRGGBBAA");
       }
+      if (j.contains("clear") && !j["clear"].is_boolean()) return fail(at + ": clear must be true or false");
       sh.clear = j.value("clear", false);
       shapes.push_back(std::move(sh));
     }

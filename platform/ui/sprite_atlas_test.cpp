@@ -45,6 +45,8 @@ TEST(SpriteAtlas, BadRecipesFailWithAReasonAndKeepWhatWasThere) {
       {"circle with two numbers", R"({"sprites": [{"name": "x", "shapes": [{"circle": [1, 2]}]}]})", "x shape 0"},
       {"bad colour", R"({"sprites": [{"name": "x", "shapes": [{"circle": [1, 2, 3], "color": "mauve"}]}]})", "color"},
       {"absurd size", R"({"sprites": [{"name": "x", "size": [5000, 4]}]})", "size"},
+      {"clear that is not true or false",
+       R"({"sprites": [{"name": "x", "shapes": [{"circle": [1, 2, 3], "clear": "yes"}]}]})", "clear"},
   };
   SpriteAtlas a;
   std::string error;
