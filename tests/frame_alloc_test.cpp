@@ -18,7 +18,9 @@
 #include "platform/scene/random.h"
 #include "platform/scene/world.h"
 #include "tests/support/alloc_counter.h"
+#include "platform/ui/graphics.h"
 #include "world/barrier_information.h"
+#include "world/pickup_hooks.h"
 #include "world/terrain_controller.h"
 
 namespace {
@@ -92,15 +94,27 @@ TEST(FrameAllocations, ARunInPlayAllocatesNothingPerFrame) {
   run.Until(17.5);
   ASSERT_EQ(game::Modules.statusGame, game::StatusGame::play);
   // The run's first obstacles come after about 8 s of play. The ones of the chunks shown now are
-  // cleared, as a continue clears them, and the run goes at two thirds of its start speed, so the
+  // cleared with their pickups, as a continue clears them, and the run goes at two thirds of its start speed, so the
   // window below is not cut short by a crash; the chunks that come in meanwhile bring theirs, armed
   // and driving as in any run.
   std::vector<tv::Collider*> scratch;
   game::ClearBarriersAround(run.world, {0, 0, 0}, 1000, scratch);
+  for (tv::Collider* c : scratch) {  // and the pickups, as a continue does (route markers stay)
+    game::PickupTouch touch;
+    tv::SceneObject& o = c->object();
+    if (!game::PickupHooks().read || !game::PickupHooks().read(o, touch)) continue;
+    if (touch.typeItem == game::TypeItems::nextGate || touch.typeItem == game::TypeItems::startTunner ||
+        touch.typeItem == game::TypeItems::endTunner)
+      continue;
+    if (game::PickupHooks().resetItem) game::PickupHooks().resetItem(o);
+    o.SetActive(false);
+  }
   game::Modules.speedGame = 0.5f;
   // The coin counter goes past 9 somewhere in the window at this pace: a run's counter has met its
   // width long before a steady frame, so it starts at five digits here.
   game::Modules.coinPlayer = 10000;
+  if (tv::SceneObject* coins = game::Modules.textCoinPlay.get())
+    if (auto* text = coins->Get<tv::ui::Text>()) text->text = "10000";
   run.Until(20.0);
 
   tv::PhysicsWorld& physics = tv::PhysicsWorld::Of(run.world);

@@ -115,7 +115,7 @@ TEST_F(RunScenario, TheFirstRunIsTheGuideStepByStep) {
 TEST_F(RunScenario, AfterTheGuideTheScoreGrowsWithTheDistance) {
   SeedProfileAfterGuide();
   double scoreBefore = 0;
-  for (double at : {13.0, 15.5, 18.0}) {  // before the first obstacles: the start is free of danger
+  for (double at : {13.0, 15.0, 17.2}) {  // before the first obstacles: the start is free of danger
     json dump = RunTo(at);
     ASSERT_FALSE(dump.is_discarded()) << at;
     const json& m = dump["modules"];

@@ -109,7 +109,7 @@ TEST_F(ShippedTerrain, GroundUnderTheLanesWhereTheMapSaysSo) {
       {-5, 12.5f, kNone, "the gap past the deck"},
       {-5, 22.5f, 0, "road past the gap"},
       {0, 0, 0, "the middle lane"},
-      {5, 20, 0, "the right lane"},
+      {5, 12, 0, "the right lane"},
   };
   for (const auto& p : probes) {
     tv::RaycastHit hit;

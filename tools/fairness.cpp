@@ -319,6 +319,24 @@ class Search {
 
   Report Run(const std::string& name) {
     Report rep;
+    char sp0[32];
+    std::snprintf(sp0, sizeof sp0, "%.2f", speed_);
+    // A vehicle drives on toward the runner until they meet: its lane must be clear that far ahead of it,
+    // or it would drive through a barrier or a parked wagon.
+    for (const TrackBox& v : t_.boxes) {
+      if (v.vOwn <= 0) continue;
+      const float meet = (v.z0 + v.vOwn / vWorld_ * v.startS) / (1 + v.vOwn / vWorld_);  // runner position
+      const float travel = v.z0 - meet;
+      for (const TrackBox& b : t_.boxes) {
+        if (&b == &v || b.vOwn > 0 || b.kind == Solid::terrain) continue;
+        if (b.x1 <= v.x0 || b.x0 >= v.x1 || b.z1 <= v.z0 - travel || b.z1 > v.z0) continue;
+        rep.ok = false;
+        rep.failure = Where((v.z0 + v.z1) * 0.5f) + ": " + name + " at speed " + sp0 +
+                      ": a vehicle drives through what stands in its lane " + std::to_string(static_cast<int>(v.z0 - b.z1)) +
+                      " ahead of it";
+        return rep;
+      }
+    }
     std::unordered_map<uint64_t, State> now, next;
     now.reserve(8192);
     next.reserve(8192);

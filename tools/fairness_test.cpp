@@ -96,5 +96,18 @@ TEST_F(Fairness, AVehicleDrivingAtTheRunnerIsMetSooner) {
   EXPECT_NE(driving.failure.find("at speed 0.78"), std::string::npos) << driving.failure;
 }
 
+TEST_F(Fairness, AVehicleMayNotDriveThroughWhatStandsInItsLane) {
+  // The van drives about a quarter of the way to the runner on its own: a barrier two rows ahead of it
+  // is in its way, one a dozen rows ahead is not.
+  const Report blocked = Check({". .v. ", ". . . ", ". .b. ", ". . . "}, content_->startSpeed);
+  EXPECT_FALSE(blocked.ok);
+  EXPECT_NE(blocked.failure.find("drives through"), std::string::npos) << blocked.failure;
+  std::vector<std::string> clear = {". .v. "};
+  for (int i = 0; i < 10; ++i) clear.push_back(". . . ");
+  clear.push_back(". .b. ");
+  const Report free = Check(clear, content_->startSpeed);
+  EXPECT_TRUE(free.ok) << free.failure;
+}
+
 }  // namespace
 }  // namespace game::fair
