@@ -135,7 +135,15 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
     case TypeItems::roadBonus: StartRoadBonus(pointXItems); break;
     case TypeItems::boxBonus: TakeBoxBonus(); break;
     case TypeItems::missions: TellMainScreen("CountMissionItem"); break;
-    case TypeItems::challenge: TellMainScreen("CountChallengeItem"); break;
+    case TypeItems::challenge:
+      TellMainScreen("CountChallengeItem");
+      // While letters remain the challenge panel shows the word for a moment.
+      if (Modules.listTextColect.size() < Modules.listTextRequire.size())
+        if (tv::SceneObject* panel = Modules.panelChallenge.get()) {
+          panel->SetActive(true);
+          Invoke("AudoHideChallenge", 2);
+        }
+      break;
     default: break;  // nextGate: the camera did its part on contact
   }
 }

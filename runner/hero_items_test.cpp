@@ -265,6 +265,21 @@ TEST_F(PowerUps, PowerUpsMidRunCreateNothingOnceTheRunHasStarted) {
   EXPECT_EQ(Model("Rocket"), nullptr);
 }
 
+TEST_F(PowerUps, AChallengeLetterShowsThePanelForAMomentWhileLettersRemain) {
+  tv::SceneObject* panel = world->CreateObject("panelChallenge");
+  panel->SetActive(false);
+  Modules.panelChallenge = panel;
+  Modules.listTextRequire = {"R", "U", "N"};
+  Modules.listTextColect = {"R"};
+  Take(TypeItems::challenge);
+  EXPECT_TRUE(panel->activeSelf());
+  Step(2 * 60 + 5);
+  EXPECT_FALSE(panel->activeSelf()) << "hidden again 2 s later";
+  Modules.listTextColect = {"R", "U", "N"};
+  Take(TypeItems::challenge);
+  EXPECT_FALSE(panel->activeSelf()) << "the word is complete: nothing to show";
+}
+
 TEST_F(PowerUps, ACrashTakesThePanelsButNotThePowerUps) {
   Take(TypeItems::magnet);
   Modules.statusGame = StatusGame::over;
