@@ -14,3 +14,9 @@ endif()
 if(TARGET tv_app_parts AND TARGET tv_mainscreen)
   tv_bench(run_coins_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/run_coins_bench.cpp DEPS tv_app_parts tv_mainscreen)
 endif()
+
+# A run with the officer kept close behind: the logic frame and the render frame of the animated runner
+# and pursuer in the real run scene.
+if(TARGET tv_app_parts AND TARGET tv_mainscreen AND TARGET tv_render)
+  tv_bench(run_chase_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/run_chase_bench.cpp DEPS tv_app_parts tv_mainscreen tv_render)
+endif()

@@ -1,0 +1,173 @@
+// A run with the police officer close behind: the runner's and the officer's animated limbs, the
+// officer replaying the runner's path, the camera following, all in the real run scene.
+//   BM_ChaseFrame    one frame of logic and physics (world step, no drawing), heap allocations per frame
+//   BM_ChaseBuild    the CPU work of turning that world into draw batches (no GL), with the batches
+//                    and heap allocations per frame
+//   BM_ChaseRender   the same plus issuing every GL call (offscreen), with the draw calls; on a software
+//                    GL the driver's own work and allocations are in this figure
+// The runner keeps straight on, so it crashes now and then; each crash is answered with a paid
+// continue outside the timing, as in the run-frame benchmark.
+//   build/bench/bench/run_chase_bench   (run from the repository root)
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game_hooks.h"
+#include "app/options.h"
+#include "core/modules.h"
+#include "mainscreen/page_main_game.h"
+#include "mainscreen/run_continue.h"
+#include "platform/render/frame_builder.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/presenter.h"
+#include "platform/scene/world.h"
+#include "tests/support/alloc_counter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game booted to a run in play with the officer near and kept near.
+struct ChasedRun {
+  fs::path data;
+  std::unique_ptr<tv::World> world;
+  std::string error;
+  long continues = 0;
+
+  ChasedRun() {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    data = fs::temp_directory_path() / ("tollvane-bench-" + std::to_string(::getpid()) + "-chase");
+    fs::remove_all(data);
+    fs::create_directories(data);
+    world = std::make_unique<tv::World>();
+    world->SetContentDir("content");
+    app::RegisterAllComponents();
+    app::Options options;
+    options.headless = true;
+    options.dataDir = data.string();
+    app::StartGame(options, *world);
+    if (!world->LoadSceneNow("LoadData", &error)) return;
+    for (int i = 0; i < 3000 && world->activeScene() != "MainGame"; ++i) world->Step(1 / 60.f);
+    world->Step(1 / 60.f);
+    game::Modules.gameGuide = "NO";
+    game::PageMainGame* page = game::PageMainGame::Main();
+    if (!page) {
+      error = "the main screen did not come up";
+      return;
+    }
+    page->ClickPlayGame(false);
+    for (int i = 0; i < 600 && game::Modules.statusGame != game::StatusGame::play; ++i) world->Step(1 / 60.f);
+    game::Modules.timeFarEnemy = 1000000;  // he never falls back
+    game::Modules.distanceEnemy = 1;
+    for (int i = 0; i < 900; ++i) Step();
+  }
+  ~ChasedRun() {
+    app::StopGame();
+    world.reset();
+    fs::remove_all(data);
+  }
+  // One frame; a crash is answered with a continue and the frames that warm it (false then).
+  bool Step() {
+    world->Step(1 / 60.f);
+    if (game::Modules.statusGame == game::StatusGame::play) return true;
+    game::Modules.totalKey = 1000;
+    game::Modules.timeSaveMe = 0;
+    if (game::HandleReborn()) ++continues;
+    for (int i = 0; i < 30; ++i) world->Step(1 / 60.f);
+    game::Modules.distanceEnemy = 1;
+    return false;
+  }
+};
+
+ChasedRun& Run() {
+  static ChasedRun run;
+  return run;
+}
+
+void BM_ChaseFrame(benchmark::State& state) {
+  ChasedRun& run = Run();
+  if (!run.error.empty()) return state.SkipWithError(run.error.c_str());
+  long long allocations = 0;
+  long steady = 0;
+  for (auto _ : state) {
+    const long long before = tv::testing::HeapAllocations();
+    run.world->Step(1 / 60.f);
+    if (game::Modules.statusGame == game::StatusGame::play) {
+      allocations += tv::testing::HeapAllocations() - before;
+      ++steady;
+      continue;
+    }
+    state.PauseTiming();
+    game::Modules.totalKey = 1000;
+    game::Modules.timeSaveMe = 0;
+    if (game::HandleReborn()) ++run.continues;
+    for (int i = 0; i < 30; ++i) run.world->Step(1 / 60.f);
+    game::Modules.distanceEnemy = 1;
+    state.ResumeTiming();
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(steady ? steady : 1);
+  state.counters["distanceEnemy"] = game::Modules.distanceEnemy;
+  state.counters["continues"] = static_cast<double>(run.continues);
+}
+BENCHMARK(BM_ChaseFrame)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_ChaseBuild(benchmark::State& state) {
+  ChasedRun& run = Run();
+  if (!run.error.empty()) return state.SkipWithError(run.error.c_str());
+  tv::FrameBuilder builder;
+  tv::FramePacket packet;
+  for (int i = 0; i < 10; ++i) run.Step(), builder.Build(*run.world, 480, 800, packet);
+  long long allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    run.Step();
+    const long long before = tv::testing::HeapAllocations();
+    state.ResumeTiming();
+    builder.Build(*run.world, 480, 800, packet);
+    allocations += tv::testing::HeapAllocations() - before;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["batches"] = static_cast<double>(packet.batches.size());
+  state.counters["instances"] = static_cast<double>(packet.instances.size());
+}
+BENCHMARK(BM_ChaseBuild)->Unit(benchmark::kMicrosecond);
+
+void BM_ChaseRender(benchmark::State& state) {
+  ChasedRun& run = Run();
+  if (!run.error.empty()) return state.SkipWithError(run.error.c_str());
+  tv::PresenterOptions o;
+  o.fps = 0;
+  std::string error;
+  std::unique_ptr<tv::Presenter> window = tv::CreatePresenter(o, &error);  // the GL context
+  if (!window) return state.SkipWithError(error.c_str());
+  tv::GlRenderer gl;
+  if (!gl.Init(&error)) return state.SkipWithError(error.c_str());
+  tv::FrameBuilder builder;
+  tv::FramePacket packet;
+  for (int i = 0; i < 10; ++i) run.Step(), builder.Build(*run.world, 480, 800, packet), gl.Draw(packet, nullptr);
+  glFinish();
+  long long allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    run.Step();
+    glFinish();  // the previous frame's rasterising is not this frame's cost
+    const long long before = tv::testing::HeapAllocations();
+    state.ResumeTiming();
+    builder.Build(*run.world, 480, 800, packet);
+    gl.Draw(packet, nullptr);
+    allocations += tv::testing::HeapAllocations() - before;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["drawCalls"] = gl.drawCalls();
+  state.counters["distanceEnemy"] = game::Modules.distanceEnemy;
+}
+BENCHMARK(BM_ChaseRender)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
