@@ -6,6 +6,7 @@
 #include "world/change_height_fog.h"
 #include "world/change_light_fence.h"
 #include "world/create_pool_terrains.h"
+#include "world/curved_controller.h"
 #include "world/high_items_controller.h"
 #include "world/item_information.h"
 #include "world/magnet_controller.h"
@@ -16,6 +17,7 @@
 #include "world/terrain_controller.h"
 #include "world/terrain_information.h"
 #include "world/track_tuning.h"
+#include "world/world_motion.h"
 
 namespace game {
 
@@ -68,6 +70,11 @@ void RegisterWorldComponents() {
   tv::RegisterComponent<TrackTuning>();
   tv::RegisterComponent<ShadowFixed>();
   tv::RegisterComponent<ChangeHeightFog>();
+  tv::RegisterComponent<CurvedController>();
+  tv::RegisterComponent<RotateSkyBox>();
+  tv::RegisterComponent<RotateQuads>();
+  tv::RegisterComponent<RotateParticleSpeed>();
+  tv::RegisterComponent<CallAniRandom>();
 }
 
 }  // namespace game
