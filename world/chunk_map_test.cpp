@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/world.h"
+#include "world/barrier_controller.h"
+#include "world/barrier_information.h"
 #include "world/register_world.h"
 #include "world/terrain_information.h"
 
@@ -115,6 +117,61 @@ TEST(SceneSequence, ReadsCodesAndRejectsUnknownOnes) {
   EXPECT_EQ(error, "s.txt:2: unknown chunk code 'D09'");
   EXPECT_FALSE(ParseSceneSequence("# nothing\n", "s.txt", known, codes, &error));
   EXPECT_EQ(error, "s.txt:1: the sequence has no chunk");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Obstacle holders as content builds them: a controller on the piece, a collider child pointing back.
+TEST(ChunkMapObstacles, BadObstacleContentStopsTheLoadAtItsRow) {
+  enum class Fault { none, parentWithoutController, otherWithNothing, outsideTheLanes };
+  const struct {
+    const char* why;
+    Fault fault;
+    const char* expect;  // in the error; null: it compiles
+  } cases[] = {
+      {"a sound obstacle compiles", Fault::none, nullptr},
+      {"a parentBarrier without a controller", Fault::parentWithoutController, "has no BarrierController"},
+      {"an alternative with neither an obstacle nor pickups", Fault::otherWithNothing, "carries no obstacle"},
+      {"a collider reaching past the kerb", Fault::outsideTheLanes, "outside the lanes"},
+  };
+  for (const auto& c : cases) {
+    tv::World world;
+    RegisterWorldComponents();
+    for (const char* n : {"ChunkRoad", "ChunkSidewalk", "ChunkHolderCoin"}) world.CreateTemplate(n);
+    tv::SceneObject* wall = world.CreateObject("Wall", world.Template("ChunkSidewalk"));
+    auto* wallInfo = wall->Add<BarrierInformation>();
+    wallInfo->isWallRight = true;
+    wallInfo->neverDestroy = true;
+    tv::SceneObject* piece = world.CreateTemplate("ChunkHolderBarrierLow");
+    auto* ctrl = piece->Add<BarrierController>();
+    tv::SceneObject* col = world.CreateObject("Collider", piece);
+    col->transform().SetLocalScale({c.fault == Fault::outsideTheLanes ? 6.f : 4.f, 1.3f, 2.2f});
+    auto* info = col->Add<BarrierInformation>();
+    info->parentBarrier = piece->ref();
+    if (c.fault == Fault::parentWithoutController) info->parentBarrier = world.CreateObject("Board", piece)->ref();
+    if (c.fault == Fault::otherWithNothing) ctrl->objectOther = world.CreateObject("Nothing", piece)->ref();
+    std::string error;
+    tv::SceneObject* t = CompileChunk(world, "code T\nmap\n.   .   .\n.b  .   .\n", "T.txt", &error);
+    if (!c.expect) {
+      ASSERT_TRUE(t) << c.why << ": " << error;
+      // The pavement's wall stands on the right in its template; the left one is mirrored.
+      std::vector<BarrierInformation*> walls;
+      t->GetAllInChildren(walls, true);
+      int left = 0, right = 0;
+      for (const BarrierInformation* w : walls) left += w->isWallLeft, right += w->isWallRight;
+      EXPECT_EQ(left, 1) << c.why;
+      EXPECT_EQ(right, 1) << c.why;
+      continue;
+    }
+    EXPECT_FALSE(t) << c.why;
+    EXPECT_EQ(error.rfind("T.txt:4: ", 0), 0u) << c.why << ": " << error;
+    EXPECT_NE(error.find(c.expect), std::string::npos) << c.why << ": " << error;
+    EXPECT_FALSE(world.Template("TerrainT", &error)) << c.why << ": nothing registered";
+  }
 }
 
 }  // namespace
