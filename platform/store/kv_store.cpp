@@ -52,25 +52,38 @@ namespace {
 // at 60 frames a second, so the flushes of one frame make one commit.
 constexpr std::chrono::microseconds kCommitInterval{16667};
 
+using ChangeMap = std::map<std::string, std::optional<KvEntry>, std::less<>>;
+// Spent map nodes, whatever key they held: taken again for the next changes (and their text buffers
+// with them) so a steady stream of saves stops allocating.
+using NodePool = std::multimap<std::string, std::optional<KvEntry>, std::less<>>;
+
 // Changes to commit together: a value to write, or nullopt for a delete, after an optional clear.
 struct Batch {
   bool clearAll = false;
-  std::map<std::string, std::optional<KvEntry>, std::less<>> changes;
+  ChangeMap changes;
   bool empty() const { return !clearAll && changes.empty(); }
-  // Lays a later batch over this one: its values win, its clear wipes everything before it.
-  void Absorb(Batch&& later) {
+  // Lays a later batch over this one: its values win, its clear wipes everything before it. Map
+  // nodes left over go to `spare`, to be used again rather than freed.
+  void Absorb(Batch&& later, NodePool& spare) {
     if (later.clearAll) {
       clearAll = true;
       changes.swap(later.changes);
+      spare.merge(later.changes);
     } else if (changes.empty()) {
       changes.swap(later.changes);
     } else {
-      for (auto& [key, value] : later.changes) changes.insert_or_assign(key, std::move(value));
+      while (!later.changes.empty()) {
+        auto result = changes.insert(later.changes.extract(later.changes.begin()));
+        if (!result.inserted) {
+          std::swap(result.position->second, result.node.mapped());  // the old value's buffers go spare
+          spare.insert(std::move(result.node));
+        }
+      }
     }
-    later = Batch{};
+    spare.merge(later.changes);
+    later.clearAll = false;
   }
 };
-
 }  // namespace
 
 struct KvStore::Impl {
@@ -79,13 +92,15 @@ struct KvStore::Impl {
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
   std::map<std::string, KvEntry, std::less<>> cache;
-  Batch dirty;  // changes since the last flush (main thread)
+  Batch dirty;       // changes since the last flush (main thread)
+  NodePool spare;    // map nodes to stage changes in without allocating (main thread)
 
   // Between the main thread and the writer, under `lock`.
   std::mutex lock;
   std::condition_variable wake;  // to the writer: work, hurry or stop
   std::condition_variable done;  // to Sync: a commit was tried
   Batch queued;                  // flushed, not yet taken by the writer
+  NodePool returned;             // nodes of committed batches, for the main thread to use again
   uint64_t flushedSeq = 0;       // flushes handed over
   uint64_t committedSeq = 0;     // flushes on disk
   uint64_t triedSeq = 0;         // flushes the writer has tried to commit
@@ -123,7 +138,7 @@ struct KvStore::Impl {
       // the frame its processor for a while), and the flushes of one frame go in one commit.
       wake.wait_for(held, kCommitInterval, [&] { return stopping || hurry; });
       if (!stopping && !hurry && flushedSeq == workSeq) continue;  // nothing new
-      work.Absorb(std::move(queued));
+      work.Absorb(std::move(queued), returned);
       workSeq = flushedSeq;
       hurry = false;
       const bool last = stopping;
@@ -133,6 +148,7 @@ struct KvStore::Impl {
       triedSeq = workSeq;
       failing.store(!ok, std::memory_order_relaxed);
       if (ok) {
+        returned.merge(work.changes);
         work = Batch{};
         committedSeq = workSeq;
       }
@@ -264,16 +280,47 @@ struct KvStore::Impl {
     return false;
   }
 
+  // The staged change for `key`, made from a node of an earlier batch when there is one: saving a
+  // key again costs no allocation once the store has settled.
+  std::optional<KvEntry>& Stage(std::string_view key) {
+    auto it = dirty.changes.find(key);
+    if (it != dirty.changes.end()) return it->second;
+    if (spare.empty() && writer.joinable()) {
+      std::lock_guard<std::mutex> hold(lock);
+      spare.swap(returned);
+    }
+    if (spare.empty()) return dirty.changes.emplace(std::string(key), std::nullopt).first->second;
+    auto node = spare.extract(spare.begin());
+    node.key().assign(key.data(), key.size());
+    return dirty.changes.insert(std::move(node)).position->second;
+  }
+
+  void Set(std::string_view key, bool isInteger, std::string_view text, std::int64_t number) {
+    auto c = cache.find(key);
+    if (c == cache.end()) c = cache.emplace(std::string(key), KvEntry{std::string(key), false, {}, 0}).first;
+    KvEntry& cached = c->second;
+    cached.isInteger = isInteger;
+    cached.text.assign(text.data(), text.size());
+    cached.number = number;
+    std::optional<KvEntry>& staged = Stage(key);
+    if (!staged) staged.emplace();
+    staged->key.assign(key.data(), key.size());
+    staged->isInteger = isInteger;
+    staged->text.assign(text.data(), text.size());
+    staged->number = number;
+  }
+
   // Hands the changes since the last flush to the writer.
   bool Flush() {
     if (dirty.empty()) return !Failing();
     if (!db) {  // memory only: the cache already holds everything
+      spare.merge(dirty.changes);
       dirty = Batch{};
       return true;
     }
     {
       std::lock_guard<std::mutex> hold(lock);
-      queued.Absorb(std::move(dirty));
+      queued.Absorb(std::move(dirty), returned);
       ++flushedSeq;
     }
     return !Failing();  // the writer finds it at its next look
@@ -354,17 +401,9 @@ std::unique_ptr<KvStore> KvStore::Open(const std::string& dataDir) {
   return std::unique_ptr<KvStore>(new KvStore(std::move(impl)));
 }
 
-void KvStore::SetString(std::string_view key, std::string_view value) {
-  KvEntry e{std::string(key), false, std::string(value), 0};
-  impl_->dirty.changes[e.key] = e;
-  impl_->cache[e.key] = std::move(e);
-}
+void KvStore::SetString(std::string_view key, std::string_view value) { impl_->Set(key, false, value, 0); }
 
-void KvStore::SetInt(std::string_view key, std::int64_t value) {
-  KvEntry e{std::string(key), true, {}, value};
-  impl_->dirty.changes[e.key] = e;
-  impl_->cache[e.key] = std::move(e);
-}
+void KvStore::SetInt(std::string_view key, std::int64_t value) { impl_->Set(key, true, {}, value); }
 
 std::string KvStore::GetString(std::string_view key, std::string_view fallback) const {
   auto it = impl_->cache.find(key);
@@ -383,11 +422,12 @@ bool KvStore::HasKey(std::string_view key) const { return impl_->cache.find(key)
 void KvStore::DeleteKey(std::string_view key) {
   auto it = impl_->cache.find(key);
   if (it != impl_->cache.end()) impl_->cache.erase(it);
-  impl_->dirty.changes.insert_or_assign(std::string(key), std::nullopt);
+  impl_->Stage(key).reset();
 }
 
 void KvStore::DeleteAll() {
   impl_->cache.clear();
+  impl_->spare.merge(impl_->dirty.changes);
   impl_->dirty = Batch{};
   impl_->dirty.clearAll = true;
 }

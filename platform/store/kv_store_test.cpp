@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/alloc_counter.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -272,6 +274,37 @@ TEST_F(KvStoreTest, SyncMakesEveryFlushVisibleToOtherReaders) {
   EXPECT_EQ(other->GetInt("Round"), 50);
   EXPECT_EQ(other->Entries().size(), 50u);  // Round, Key1..Key50 less Key7
   EXPECT_FALSE(other->HasKey("Key7"));
+}
+
+// The game saves during a run (a key picked up): saving keys it saved before costs the frame's
+// thread no allocation once the store has settled. The writer's own (SQLite's) are its thread's.
+TEST_F(KvStoreTest, SavingAKeyAgainAllocatesNothingOnTheCallersThread) {
+  if (!tv::testing::kCountsAllocations) GTEST_SKIP() << "sanitizer builds bring their own allocator";
+  auto s = tv::KvStore::Open(dir.str());
+  const std::string longValue(300, 'k');  // past the short-string size: a real buffer to reuse
+  auto save = [&](int i) {
+    s->SetString("SaveKey", i % 2 ? "17" : "18");
+    s->SetString("SaveKeymh", longValue);
+    s->SetInt("SaveTotalUseGame", i);
+    s->Flush();
+  };
+  for (int i = 0; i < 24; ++i) {  // settle: nodes and buffers come back from the writer, each
+                                  // grown to the longest key and value it has carried
+    save(i);
+    if (i % 4 == 3) {
+      ASSERT_TRUE(s->Sync());
+    }
+  }
+  const long long before = tv::testing::ThreadHeapAllocations();
+  for (int i = 0; i < 40; ++i) {
+    save(i);
+    if (i % 4 == 3) {
+      ASSERT_TRUE(s->Sync());
+    }
+  }
+  EXPECT_EQ(tv::testing::ThreadHeapAllocations() - before, 0);
+  ASSERT_TRUE(s->Sync());
+  EXPECT_EQ(tv::KvStore::Open(dir.str())->GetInt("SaveTotalUseGame"), 39);
 }
 
 }  // namespace
