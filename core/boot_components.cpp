@@ -25,8 +25,15 @@ T* Widget(const tv::ObjectRef& ref) {
   return o ? o->Get<T>() : nullptr;
 }
 
+// The boot screens' texts are in the player's language, so they take that language's font too (a
+// Japanese "Loading" in the Latin face is a row of empty boxes).
 void SetText(const tv::ObjectRef& ref, std::string_view text) {
-  if (auto* t = Widget<tv::ui::Text>(ref)) t->text.assign(text);  // reuses the text's buffer
+  auto* t = Widget<tv::ui::Text>(ref);
+  if (!t) return;
+  t->text.assign(text);  // reuses the text's buffer
+  const std::vector<std::string>& codes = Env().listLangShort;
+  const int language = Modules.indexLanguage;
+  if (language >= 0 && language < static_cast<int>(codes.size())) t->language.assign(codes[language]);
 }
 
 void Trigger(tv::SceneObject& o, std::string_view trigger) {

@@ -146,6 +146,17 @@ TEST_F(BootScenes, LoadingDotsCycleOncePerSecond) {
   EXPECT_EQ(counts, (std::vector<int>{0, 1, 2, 3, 0, 1}));
   EXPECT_EQ(texts, (std::vector<std::string>{"Loading", "Loading.", "Loading..", "Loading...", "Loading",
                                               "Loading."}));
+  EXPECT_EQ(label->language, "EN");
+}
+
+// A boot text in the player's language takes that language's font: Japanese in the Latin face is boxes.
+TEST_F(BootScenes, LoadingTextsTakeThePlayersLanguageFont) {
+  Env().languageOverride = "JP";  // the profile load of the loading scene picks it
+  std::string error;
+  ASSERT_TRUE(world.LoadSceneNow("LoadData", &error)) << error;
+  world.Find("LoadData")->Get<LoadController>()->CancelInvoke();
+  while (world.clock().sinceStart < 1.5) world.Step(kFrame);
+  EXPECT_EQ(world.Find("Canvas/TextLoading")->Get<tv::ui::Text>()->language, "JP");
 }
 
 // Once the bar is full, the glyphs a run will need in the player's language are already in the atlas:
