@@ -57,6 +57,9 @@
 #include "platform/notify/recording_notifications.h"
 #include "services/ads_controller.h"
 #endif
+#if TV_HAVE_META
+#include "meta/register.h"
+#endif
 
 namespace app {
 
@@ -112,6 +115,9 @@ void RegisterAllComponents() {
 #if TV_HAVE_SERVICES
   tv::ads::RegisterAdvertComponents();
   game::RegisterServiceComponents();
+#endif
+#if TV_HAVE_META
+  game::RegisterMetaComponents();
 #endif
 }
 

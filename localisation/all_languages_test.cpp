@@ -88,7 +88,7 @@ TEST_F(Languages, FixedEntriesAndFilledNames) {
 }
 
 TEST_F(Languages, ListsAreIndexedByItemThenLanguage) {
-  EXPECT_EQ(AllLanguages::ItemCount("heroInfoHero"), 7);
+  EXPECT_EQ(AllLanguages::ItemCount("heroInfoHero"), 8);
   EXPECT_EQ(AllLanguages::ItemCount("heroInfoHoverboard"), 10);
   EXPECT_EQ(AllLanguages::ItemText("shopPackage", 2, 0), "LAVISH PACKAGE");
   Modules.indexLanguage = 3;

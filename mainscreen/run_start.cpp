@@ -24,6 +24,9 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
   auto* animator = object().Get<tv::Animator>();
   if (animator && tv::FindAnimatorController(animator->controller)) {
     animator->SetEnabled(true);
+    // A play straight after a reset (a screen's PLAY button) must not be undone by the reset's own
+    // trigger, still pending in the same frame.
+    animator->ResetTrigger("TriReset");
     animator->SetTrigger("TriPlay");  // its events hide the police car and start the run
   } else {
     StartMainGame();  // no camera animation in this scene: start at once

@@ -84,10 +84,11 @@ TEST_F(RunThroughDialogs, PauseResumesThroughTheCountdownAndHomeKeepsTheRun) {
   EXPECT_FALSE(Active(running, std::string(kBox) + "mesCountTime"));
   EXPECT_GT(running["modules"]["scorePlayer"].get<double>(), scoreAtPause);
 
-  // Pause again and go home: the menu, with the run's score stored as the best and its coins kept.
-  script += "25.0 key escape\n26.0 click MainGame/containMainGame/Dialogs/mesPauseGame/Panel/ButtonHome\n";
+  // Pause again while still running (the track's first crash comes at about 24.5 s) and go home: the
+  // menu, with the run's score stored as the best and its coins kept.
+  script += "21.5 key escape\n22.5 click MainGame/containMainGame/Dialogs/mesPauseGame/Panel/ButtonHome\n";
   const double best = running["modules"]["totalScore"];  // the profile's best so far
-  json home = RunTo(script, 27.0);
+  json home = RunTo(script, 23.5);
   const json& m = home["modules"];
   EXPECT_EQ(m["statusGame"], "menu");
   EXPECT_FALSE(Active(home, std::string(kBox) + "mesPauseGame"));

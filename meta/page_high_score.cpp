@@ -1,0 +1,84 @@
+#include "meta/page_high_score.h"
+
+#include "core/component_lookup.h"
+#include "core/modules.h"
+#include "localisation/all_languages.h"
+#include "mainscreen/effect_up_score.h"
+#include "mainscreen/page_main_game.h"
+#include "mainscreen/screen_widgets.h"
+#include "meta/page_construct_hero.h"
+#include "platform/input/input.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/time.h"
+#include "platform/scene/world.h"
+#include "runner/hero_controller.h"
+
+namespace game {
+
+namespace {
+// Opens a result screen; false when the holder has neither its screen nor a stand-in that leads back.
+bool OpenScreen(const tv::ObjectRef& holder) {
+  tv::SceneObject* h = holder.get();
+  tv::SceneObject* cam = h ? h->FindChild("MainCamera") : nullptr;
+  const bool screen = cam && HasMethod(cam, "CallStart");
+  if (!screen && !(h && FindComponentNamed(h, "EmptyScreenHolder"))) return false;
+  h->SetActive(true);
+  if (screen) cam->SendMessage("CallStart");
+  return true;
+}
+}  // namespace
+
+void PageHighScore::ChangeAllLanguage() {
+  SetLangText(textTitleHighScore, "otherNewHighScore", LangFont::A);
+  SetLangText(textTapToContinue, "otherTapContinue", LangFont::A);
+}
+
+void PageHighScore::CallStart() {
+  openedFrame_ = tv::Time::frameCount();
+  ChangeAllLanguage();
+  if (tv::SceneObject* t = textHighScore.get()) {
+    SetLangFont(textHighScore, LangFont::A);
+    if (auto* effect = t->Get<EffectUpScore>())
+      effect->StartEffect(Modules.totalScore);
+    else
+      SetNumber(textHighScore, tv::RoundToInt(Modules.totalScore));
+  }
+  tv::World& world = object().world();
+  if (tv::SceneObject* old = myHero.get()) world.Destroy(old);
+  myHero = {};
+  tv::SceneObject* tpl = FindHeroTemplate(Modules.codeHeroUse);
+  if (!tpl && !Modules.listHeroUse.empty()) tpl = Modules.listHeroUse.front().get();  // a code gone from the catalogue
+  if (!tpl) return;
+  tv::SceneObject* runner = world.Instantiate(tpl, Modules.containHighScore.get());
+  runner->SetActive(true);
+  runner->transform().SetPosition(pointBeginHero);
+  runner->transform().SetEulerAngles(angleBeginHero);
+  myHero = runner->ref();
+  if (auto* hero = runner->Get<HeroController>()) {
+    hero->SetupShowMenu(1);
+    hero->CallAniMenu(hero->aniRunNormal, 1, true);
+  }
+}
+
+void PageHighScore::OnFrame(float dt) {
+  if (tv::SceneObject* hero = myHero.get())
+    hero->transform().SetPosition(tv::MoveTowards(hero->transform().position(), pointShowHero, speedMove * dt));
+  if (tv::Time::frameCount() != openedFrame_ && tv::Input::Get().KeyPressed(tv::kKeyBack)) TapToContinue();
+}
+
+void PageHighScore::TapToContinue() {
+  Modules.PlayAudioClipFree(Modules.audioButton, false);
+  MovePageOver();
+}
+
+void PageHighScore::MovePageOver() {
+  Show(Modules.containHighScore, false);
+  if (Modules.totalMysteryBox >= 1) {
+    Modules.nextPageOpenBox = "ShowAchievement";
+    if (OpenScreen(Modules.containOpenBox)) return;
+  }
+  if (OpenScreen(Modules.containAchievement)) return;
+  if (PageMainGame* page = PageMainGame::Main()) page->ResetGame();  // no result screen in this build
+}
+
+}  // namespace game

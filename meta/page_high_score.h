@@ -1,0 +1,41 @@
+#pragma once
+// PageHighScore: the screen after a run that beat the best score. "NEW HIGH SCORE" over the score
+// counting up, and the player's runner running in place while it glides from its entry point to its
+// show point at `speedMove` units a second. A tap or the back key goes on: to the mystery boxes found in
+// the run, else to the leaderboards.
+//
+//   holder->SetActive(true);
+//   holder->FindChild("MainCamera")->SendMessage("CallStart");   // the run end does this
+//
+// Does not: store the best score (the run end has, before opening it), or keep more than one runner:
+// each opening replaces the model of the one before.
+
+#include "platform/scene/component.h"
+#include "platform/scene/math.h"
+
+namespace game {
+
+class PageHighScore : public tv::Component {
+  TV_COMPONENT(PageHighScore)
+ public:
+  tv::ObjectRef textHighScore;
+  tv::Vec3 pointBeginHero, pointShowHero;
+  tv::Vec3 angleBeginHero;  // degrees
+  float speedMove = 3;      // world units per second
+  tv::ObjectRef myHero;
+  tv::ObjectRef textTitleHighScore, textTapToContinue;
+  FIELDS(textHighScore, pointBeginHero, pointShowHero, angleBeginHero, speedMove, myHero, textTitleHighScore,
+         textTapToContinue)
+  METHODS(CallStart, TapToContinue, MovePageOver, ChangeAllLanguage)
+
+  void CallStart();
+  void TapToContinue();
+  void MovePageOver();
+  void ChangeAllLanguage();
+  void OnFrame(float dt) override;
+
+ private:
+  int64_t openedFrame_ = -1;
+};
+
+}  // namespace game
