@@ -1,7 +1,10 @@
-// The run camera: the hold after SetPointAngle and the lower offset under roofs.
+// The run camera: the hand-over from the menu animation, the hold after SetPointAngle and the lower
+// offset under roofs.
 #include <gtest/gtest.h>
 
 #include "core/modules.h"
+#include "platform/anim/animation.h"
+#include "platform/anim/animator.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "runner/camera_controller.h"
@@ -71,6 +74,50 @@ TEST_F(RunCamera, UnderARoofTheCameraClimbsLessThanTheRunner) {
     Step(400);
     EXPECT_NEAR(camPos().y - c.height, 6 - c.lower, 0.01f) << "at height " << c.height;
   }
+}
+
+TEST(RunCameraStart, FollowsOnlyOnceTheMenuAnimationHasReachedTheRunView) {
+  Modules = ModulesState{};
+  tv::AnimatorController menu;
+  menu.name = "TestCameraMenu";
+  menu.states = {{"Menu", "", 1}, {"CameraMenuRun", "", 1}};
+  menu.triggers = {"TriPlay"};
+  tv::AnimatorController::Transition play;
+  play.to = 1;
+  play.trigger = 0;
+  menu.transitions = {play};
+  tv::AddAnimatorController(menu);
+
+  tv::World world;
+  world.AddSystem(tv::MakeAnimationSystem());
+  tv::SceneObject* runner = world.CreateObject("Runner");
+  runner->transform().SetPosition({5, 0, 0});
+  Modules.mainCharacter = runner;
+  tv::SceneObject* o = world.CreateObject("Camera");
+  o->SetActive(false);
+  auto* animator = o->Add<tv::Animator>();
+  animator->controller = "TestCameraMenu";
+  auto* cam = o->Add<CameraController>();
+  cam->originPoint = {0, 6, -9};
+  cam->originAngle = {15, 0, 0};
+  o->SetActive(true);
+  cam->CallStart();
+  auto step = [&](int frames) {
+    for (int i = 0; i < frames; ++i) world.Step(1 / 60.f);
+  };
+  step(60);
+  EXPECT_FALSE(cam->mesStartFollow);
+  EXPECT_NEAR(o->transform().position().x, 0, 1e-4f) << "held at the menu placement";
+
+  animator->SetTrigger("TriPlay");
+  step(15);  // the check runs every 0.1 s
+  EXPECT_TRUE(cam->mesStartFollow);
+  EXPECT_FALSE(animator->enabled()) << "the animator lets go of the camera";
+  step(300);
+  EXPECT_NEAR(o->transform().position().x, 5, 0.01f);
+  EXPECT_NEAR(o->transform().position().z, -9, 0.01f);
+  EXPECT_NEAR(o->transform().eulerAngles().x, 15, 0.01f);
+  Modules = ModulesState{};
 }
 
 }  // namespace
