@@ -210,6 +210,11 @@ void TextShaper::BreakLines(float maxWidth, bool wrap) {
 
 void TextShaper::Emit(const TextStyle& style, int px, TextLayout& out) {
   out.quads.clear();
+  // A text's first layout happens at load: room then for a counter or a short caption to grow into,
+  // so a score or coin count that gains a digit in a run does not allocate (longer texts grow as
+  // vectors do).
+  constexpr size_t kRoomAtFirst = 16;
+  if (out.quads.capacity() < kRoomAtFirst) out.quads.reserve(kRoomAtFirst);
   const FontMetrics& m = fonts_.Metrics(style.font);
   const float scale = static_cast<float>(px) / m.unitsPerEm;
   const float asc = m.ascender * scale, desc = m.descender * scale;

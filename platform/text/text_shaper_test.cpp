@@ -7,6 +7,7 @@
 
 #include "platform/text/language_fonts.h"
 #include "platform/text/markup.h"
+#include "tests/support/alloc_counter.h"
 
 namespace tv::text {
 namespace {
@@ -247,6 +248,23 @@ TEST_F(TextShaperTest, PrewarmRasterisesEverythingALayoutNeeds) {
   TextLayout out;
   shaper.Layout(text, Style(jp), out);
   EXPECT_EQ(atlas.Version(), version);
+}
+
+// In a run the score and coin texts are laid out again as they count: once the glyphs are in the
+// atlas (the loading prewarm) and the text has had its first layout (at load), that costs nothing
+// on the heap, the bidi pass included (digits and Latin letters need none), as the text gains
+// digits and a colour.
+TEST_F(TextShaperTest, ACounterLaidOutAgainAllocatesNothing) {
+  if (!tv::testing::kCountsAllocations) GTEST_SKIP() << "sanitizer builds bring their own allocator";
+  TextStyle s = Style(latin);
+  shaper.Prewarm(latin, "0123456789 Coins x<color=#ffcc00ff>2</color>", s.size);
+  TextLayout counter;
+  shaper.Layout("0", s, counter);
+  const char* counts[] = {"7", "42", "311", "0001234", "Coins 12345", "Coins x<color=#ffcc00ff>2</color> 99999"};
+  const long long before = tv::testing::ThreadHeapAllocations();
+  for (const char* c : counts) shaper.Layout(c, s, counter);
+  EXPECT_EQ(tv::testing::ThreadHeapAllocations() - before, 0);
+  EXPECT_EQ(counter.quads.size(), 12u);  // "Coins" "x" "2" "99999": the spaces draw nothing
 }
 
 }  // namespace
