@@ -3,6 +3,7 @@
 #include "meta/hero_list_button.h"
 #include "meta/page_construct_hero.h"
 #include "meta/page_high_score.h"
+#include "meta/shop_register.h"
 #include "meta/skis_controller.h"
 
 namespace game {
@@ -16,6 +17,7 @@ void RegisterMetaComponents() {
   tv::RegisterComponent<RotateZModels>();
   tv::RegisterComponent<ThumbnailView>();
   tv::RegisterComponent<PageHighScore>();
+  RegisterShopComponents();
 }
 
 }  // namespace game
