@@ -121,13 +121,19 @@ void HeroController::RunFlyBalloon(float dt) {
   if (runTimeFlying >= timeFlying) SetFallBalloon();
 }
 
-void HeroController::SlowBalloonTouchdown() {
-  // The fall from the top is fast enough to pass through a street slab between two physics steps:
-  // just above the ground the runner is slowed so the landing contact comes.
-  if (Modules.statusGame != StatusGame::flyScene || !checkFalling || mesFlyBalloon) return;
+void HeroController::SlowFlightTouchdown() {
+  // A fall from a flight's height (the balloon's top, the bonus road's lift, the drop back from it) is
+  // fast enough to pass through a street slab or a road plate between two physics steps: just above the
+  // ground the runner is slowed so the landing contact comes.
+  if (!touchdownGuard_) return;
   tv::Rigidbody* b = body();
   if (!b || b->isKinematic) return;
   const tv::Vec3 v = b->velocity();
+  if (v.y > -0.5f) {
+    if (touchdownFalling_) touchdownGuard_ = touchdownFalling_ = false;  // down
+    return;
+  }
+  touchdownFalling_ = true;
   if (v.y >= -kTouchdownSpeed) return;
   const float reach = 1 + -v.y * tv::Time::fixedDelta() * 2;
   tv::RaycastHit hit;
@@ -136,12 +142,18 @@ void HeroController::SlowBalloonTouchdown() {
     b->SetVelocity({v.x, -kTouchdownSpeed, v.z});
 }
 
+void HeroController::GuardTouchdown() {
+  touchdownGuard_ = true;
+  touchdownFalling_ = false;
+}
+
 void HeroController::SetFallBalloon() {
   RemoveSpeedSlow();
   isFlying = false;
   mesFlyBalloon = false;
   checkFalling = true;
   SetRigibodyNormal();
+  GuardTouchdown();
   if (CameraController* cam = CameraController::Main()) cam->ResetDeltaPoint();
 }
 

@@ -123,6 +123,7 @@ bool HeroController::HoldBonusLift() {
     SetChildrenActive(object(), true);
     SetAniFalling();
     ResetCameraFollow();
+    GuardTouchdown();
     return false;
   }
   if (!hideMeshBonus && ScreenCovered()) {
@@ -178,6 +179,7 @@ void HeroController::CheckEffectBonusDone() {
   SetAniFalling();
   SetRigibodyNormal();
   AddForceHero(7);
+  GuardTouchdown();
   if (Modules.distanceEnemy <= 1) {
     if (EnemyController* police = PursuerOf(object().world())) police->ShowMesh();
     Invoke("UpdateFarEnemy", static_cast<float>(Modules.timeFarEnemy));

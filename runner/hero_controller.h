@@ -279,9 +279,11 @@ class HeroController : public tv::Component {
   // Each frame: the climb toward balloonHeight, the new scene at the top, then the descent.
   void RunFlyBalloon(float dt);
   void SetFallBalloon();
-  // Each fixed step of the descent: slows the runner just above the ground so it cannot fall through.
-  void SlowBalloonTouchdown();
-  static constexpr float kTouchdownSpeed = 12;
+  // Each fixed step after GuardTouchdown until the runner is down: a fall faster than kTouchdownSpeed
+  // is slowed to it just above the ground, so it cannot pass through a slab between two steps.
+  void SlowFlightTouchdown();
+  void GuardTouchdown();
+  static constexpr float kTouchdownSpeed = 15;
   // A bottom contact during the trip; lands only while the driving clip plays. True when it landed.
   bool LandBalloon(tv::SceneObject& ground);
   void DestroyBalloon();
@@ -323,6 +325,7 @@ class HeroController : public tv::Component {
   bool GroundBelow() const;  // anything at all straight under the runner
 
   tv::ObjectRef lastGround_;  // the object the runner last landed on
+  bool touchdownGuard_ = false, touchdownFalling_ = false;
   std::vector<tv::Collider*> overlapScratch_;
 };
 

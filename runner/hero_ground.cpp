@@ -88,7 +88,7 @@ bool HeroController::CheckNearGround(float heightCheck) {
 // is lifted onto track that came up under it (not onto obstacles, which are for crashing into).
 void HeroController::OnFixedStep() {
   if (onlyShowMenu >= 1 || mesStartJump) return;  // a rising or hanging jump moves itself
-  SlowBalloonTouchdown();
+  SlowFlightTouchdown();
   RideGround();
 }
 
