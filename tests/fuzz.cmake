@@ -4,6 +4,9 @@
 #   build/fuzz/tests/fuzz_wire -max_total_time=60 -artifact_prefix="$work/" "$work"
 option(TV_BUILD_FUZZ "Build the libFuzzer targets (clang)" OFF)
 if(TV_BUILD_FUZZ)
+  # `fuzz_all` builds every target below (the fuzz build preset asks for it), so a new target needs only
+  # its line here and its entry in .ci/run's loop.
+  add_custom_target(fuzz_all)
   foreach(pair IN ITEMS "fuzz_input_script:tv_input" "fuzz_scene_file:tv_scene" "fuzz_wire:tv_protocol"
                     "fuzz_http_head:tv_server_parse" "fuzz_offers:tv_server_parse"
                     "fuzz_picture:tv_net" "fuzz_kv_store:tv_store" "fuzz_device_id:tv_device"
@@ -19,6 +22,7 @@ if(TV_BUILD_FUZZ)
       target_link_libraries(${name} PRIVATE tv_warnings ${lib})
       target_link_options(${name} PRIVATE -fsanitize=fuzzer)
       target_compile_definitions(${name} PRIVATE TV_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+      add_dependencies(fuzz_all ${name})
     endif()
   endforeach()
 endif()
