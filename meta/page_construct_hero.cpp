@@ -17,6 +17,8 @@
 #include "platform/scene/reflect.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "runner/hero_controller.h"
 #include "runner/item_models.h"
@@ -47,8 +49,21 @@ void SetBuyLabel(const tv::ObjectRef& label, const std::string& value, tv::Color
   SetLangString(label, value, LangFont::A);
   if (color) SetTextColor(label, *color);
   tv::SceneObject* o = label.get();
-  if (tv::SceneObject* icon = o && o->parent() ? o->parent()->FindChild("IconCoin") : nullptr)
-    icon->SetActive(PriceFromLabel(value) >= 0);
+  tv::SceneObject* icon = o && o->parent() ? o->parent()->FindChild("IconCoin") : nullptr;
+  if (!icon) return;
+  const bool price = PriceFromLabel(value) >= 0;
+  icon->SetActive(price);
+  if (auto* r = o->Get<tv::ui::UiRect>()) {  // a word takes the whole button, a price leaves the coin room
+    r->offset.x = price ? 14.f : 0.f;
+    r->size.x = price ? -72.f : -24.f;
+  }
+}
+
+// While a refusal shows, the button behind its label is shaded dark so the error colour stands out.
+void SetButtonDark(const tv::ObjectRef& label, bool dark) {
+  tv::SceneObject* o = label.get();
+  auto* button = o && o->parent() ? o->parent()->Get<tv::ui::Selectable>() : nullptr;
+  if (button) button->normalColor = dark ? tv::Color{0.22f, 0.22f, 0.22f, 1} : tv::Color{1, 1, 1, 1};
 }
 
 void PutOnStage(tv::SceneObject* o, tv::Vec3 at, tv::Vec3 scale, tv::Vec3 euler) {
@@ -303,6 +318,7 @@ void PageConstructHero::ShowMessageError(bool hero, const std::string& textError
   (hero ? showErrorHero : showErrorSkis) = true;
   const tv::ObjectRef& label = hero ? textValueHero : textValueSkis;
   SetBuyLabel(label, textError, &colorError);
+  SetButtonDark(label, true);
   Invoke(hero ? "ResetValueOriginHero" : "ResetValueOriginSkis", 1);
 }
 
@@ -313,6 +329,7 @@ void PageConstructHero::ResetValueOrigin(bool hero) {
   const tv::ObjectRef& label = hero ? textValueHero : textValueSkis;
   SetBuyLabel(label, hero ? valueOriginButBuyHero : valueOriginButBuySkis,
               hero ? &colorOriginButBuyHero : &colorOriginButBuySkis);
+  SetButtonDark(label, false);
   (hero ? showErrorHero : showErrorSkis) = false;
 }
 

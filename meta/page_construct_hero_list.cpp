@@ -67,6 +67,7 @@ void PageConstructHero::BuildListEntry(bool hero, int k) {
   tv::World& world = object().world();
   tv::SceneObject* button = world.Instantiate(buttonTpl, content);
   button->SetActive(true);
+  button->name = "Entry" + e.code;  // a path an input script can click: .../Content/Entry003
   auto* click = button->Get<ChangeImageClick>();
   if (click) click->codeObject = e.code;
 

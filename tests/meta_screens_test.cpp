@@ -280,6 +280,14 @@ TEST_F(MetaScreens, ACodeWithNoEntryKeepsTheScreenWorking) {
   Click(kSkisPanel + "ButtonCoinSkis");
   Screen()->ButtonCoinHeroClick();
   EXPECT_EQ(Modules.totalCoin, 50000) << "nothing is bought for a code with no entry";
+
+  // A board whose price is no number shows none, and its button buys nothing.
+  world.Template("Skis004")->Get<SkisController>()->costSkis = -5;
+  Click(ListButton(kSkisPanel, "004"));
+  EXPECT_EQ(TextAt(kSkisPanel + "ButtonCoinSkis/textValueSkis"), "---");
+  Click(kSkisPanel + "ButtonCoinSkis");
+  EXPECT_EQ(Modules.totalCoin, 50000);
+  EXPECT_EQ(Modules.listSkisUnlock, std::vector<std::string>{"001"});
 }
 
 TEST_F(MetaScreens, ANewBestShowsTheHighScoreThenTheBoxesThenTheLeaderboards) {
