@@ -18,9 +18,6 @@
 namespace tv {
 
 // What a pair of objects is to the pair filter: kept in btCollisionObject::m_userIndex2.
-constexpr btScalar kWorldHalfSize = 10000;
-constexpr unsigned kMaxProxies = 16384;
-
 enum BodyKindBits : int { kKindStatic = 0, kKindKinematic = 1, kKindDynamic = 2, kKindTrigger = 4 };
 
 struct ColliderEntry {
@@ -85,29 +82,16 @@ class Dispatcher : public btCollisionDispatcher {
   }
 };
 
-// Sweep and prune finds the pairs: the track's pieces move together, so few of their bounds change
-// order from one step to the next and only pairs that start or stop overlapping cost anything. Rays
-// and overlaps walk a bounding-volume tree beside it instead of testing every collider, so a query
-// costs about the log of the collider count. The tree only answers queries: its own pair search is
-// switched off, and its boxes are stretched ahead of a moving piece so a steadily moving track
-// re-files a piece every few steps, not at each one. The world spans kWorldHalfSize units around
-// the origin in each axis.
-class Broadphase : public bt32BitAxisSweep3 {
+// One bounding-volume tree finds the pairs and answers rays and overlaps, each in about the log of
+// the collider count; a collider joins or leaves it at the same cost, so a chunk switched off and on
+// again, or the whole track hidden when a run ends, costs little (a sweep-and-prune list, tried
+// before, pays for every other collider on each removal). Boxes are stretched ahead of a moving
+// piece, so a steadily moving track re-files a piece every few steps, not at each one.
+class Broadphase : public btDbvtBroadphase {
  public:
-  Broadphase()
-      : bt32BitAxisSweep3(btVector3(-kWorldHalfSize, -kWorldHalfSize, -kWorldHalfSize),
-                          btVector3(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize), kMaxProxies, nullptr,
-                          false) {
-    m_raycastAccelerator->m_deferedcollide = true;
-    m_raycastAccelerator->setVelocityPrediction(kQueryTreeLookahead);
-  }
-  // Steps of movement a query box is stretched ahead by (half a step's move times this).
-  static constexpr btScalar kQueryTreeLookahead = 8;
-  // Re-files a few of the tree's leaves each step so re-filing moved pieces keeps it balanced.
-  void TidyQueryTree() {
-    btDbvt& tree = m_raycastAccelerator->m_sets[0];
-    tree.optimizeIncremental(1 + tree.m_leaves / 100);
-  }
+  Broadphase() { setVelocityPrediction(kLookahead); }
+  // Steps of movement a box is stretched ahead by (half a step's move times this).
+  static constexpr btScalar kLookahead = 8;
 };
 
 class PairFilter : public btOverlapFilterCallback {

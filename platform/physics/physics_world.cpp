@@ -218,7 +218,7 @@ void PhysicsWorld::Impl::PlaceCollider(int slot) {
   o.setUserIndex3(e.body);
   e.child = -1;
   dynamics.addCollisionObject(&o, GroupOf(e.layer), MaskOf(e.layer));
-  dynamics.updateSingleAabb(&o);  // the sweep keeps bounds per proxy only from its first update on
+  dynamics.updateSingleAabb(&o);  // a sleeping static is left out of the step's bounds pass: place it now
 }
 
 void PhysicsWorld::Impl::UnplaceCollider(int slot) {
@@ -346,7 +346,6 @@ void PhysicsWorld::FixedStep(float dt) {
     if (b.used && b.inBullet) b.previous = b.rb->getWorldTransform();
   m.lastDt = dt;
   m.dynamics.stepSimulation(dt, 0);
-  m.broadphase.TidyQueryTree();
   m.WriteBack();
   m.GatherContacts();
   m.Dispatch();
