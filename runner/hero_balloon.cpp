@@ -41,6 +41,9 @@ void HeroController::StartBalloonFlight(float pointXItems) {
   doneBackHero = true;
   Modules.distanceEnemy = 2;
   Modules.statusGame = StatusGame::flyScene;  // the world stands still and swipes wait
+  if (tv::SceneObject* balloon = myHotAirBalloon.get())
+    for (const char* part : {"Ring", "Shadow", "Sparkle"})  // the pickup's marks stay on the street
+      if (tv::SceneObject* mark = balloon->FindChild(part)) mark->SetActive(false);
   SetAniAddBalloon();
   if (CameraController* cam = CameraController::Main()) cam->UpdateDeltaPoint({0, 3, 0});
   tv::SceneObject* others = Modules.poolOthers.get();

@@ -8,6 +8,7 @@
 #include "world/create_pool_terrains.h"
 #include "world/curved_controller.h"
 #include "world/high_items_controller.h"
+#include "world/interface_gradient.h"
 #include "world/item_information.h"
 #include "world/magnet_controller.h"
 #include "world/pickup_hooks.h"
@@ -75,6 +76,7 @@ void RegisterWorldComponents() {
   tv::RegisterComponent<RotateQuads>();
   tv::RegisterComponent<RotateParticleSpeed>();
   tv::RegisterComponent<CallAniRandom>();
+  tv::RegisterComponent<InterfaceGradient>();
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "platform/scene/world.h"
 #include "world/change_height_fog.h"
 #include "world/curved_controller.h"
+#include "world/interface_gradient.h"
 #include "world/register_world.h"
 #include "world/shadow_fixed.h"
 #include "world/world_motion.h"
@@ -138,6 +139,37 @@ TEST_F(WorldLook, SpeedLinesAreAimedByTheScreensShape) {
       {2560, 720, -110, "very wide: held at the limit"},
   };
   for (const Row& r : rows) EXPECT_FLOAT_EQ(RotateParticleSpeed::AngleFor(r.width, r.height), r.angle) << r.why;
+}
+
+TEST_F(WorldLook, AGradientReplacesTheColoursAndItsOffsetShiftsTheBlend) {
+  auto* g = world.CreateObject("Label")->Add<InterfaceGradient>();
+  g->StartColor = {1, 1, 1, 1};
+  g->EndColor = {0, 0, 0, 1};
+  struct Row {
+    InterfaceGradientType type;
+    float offset;
+    uint8_t top, middle, bottom, left, right;  // red of vertices at those places
+    const char* why;
+  } rows[] = {
+      {InterfaceGradientType::Vertical, 0, 255, 128, 0, 128, 128, "start at the top, end at the bottom"},
+      {InterfaceGradientType::Vertical, 0.5f, 128, 0, 0, 0, 0, "offset 0.5: the lower half all end colour"},
+      {InterfaceGradientType::Horizontal, 0, 128, 128, 128, 0, 255, "across: start at the right edge"},
+  };
+  for (const Row& r : rows) {
+    g->GradientType = r.type;
+    g->Offset = r.offset;
+    // A tinted element 100 x 100 at (10, 20) on the screen: top, middle, bottom, left, right.
+    tv::ui::UiVertex v[5];
+    const float at[5][2] = {{60, 20}, {60, 70}, {60, 120}, {10, 70}, {110, 70}};
+    for (int i = 0; i < 5; ++i) v[i] = {at[i][0], at[i][1], 0, 0, 10, 200, 30, 90};
+    g->ModifyVertices(v, {10, 20, 100, 100});
+    EXPECT_EQ(v[0].r, r.top) << r.why;
+    EXPECT_EQ(v[1].r, r.middle) << r.why;
+    EXPECT_EQ(v[2].r, r.bottom) << r.why;
+    EXPECT_EQ(v[3].r, r.left) << r.why;
+    EXPECT_EQ(v[4].r, r.right) << r.why;
+    EXPECT_EQ(v[0].a, 255) << "the vertex's own colour is replaced, not tinted";
+  }
 }
 
 class Shadow : public WorldLook {
