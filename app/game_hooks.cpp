@@ -31,6 +31,9 @@
 #include "online/web_service.h"
 #include "platform/net/http.h"
 #endif
+#if TV_HAVE_ONLINE_SCREENS
+#include "online/register_online.h"
+#endif
 #if TV_HAVE_CORE
 #include "core/boot_components.h"
 #include "core/core_start.h"
@@ -115,6 +118,9 @@ void RegisterAllComponents() {
 #if TV_HAVE_SERVICES
   tv::ads::RegisterAdvertComponents();
   game::RegisterServiceComponents();
+#endif
+#if TV_HAVE_ONLINE_SCREENS
+  game::RegisterOnlineComponents();
 #endif
 #if TV_HAVE_META
   game::RegisterMetaComponents();

@@ -87,7 +87,12 @@ void PageMainGame::StepStartAnimation(float dt) {
       status->CallMethod(Modules.startViewOnline ? "Disable" : "Enable");
   CreateButtonItemBuys();
   SetupCharacterPlay();
-  if (HasMethod(&object(), "CheckAvatarEnemy")) Invoke("CheckAvatarEnemy", 1);
+  // The rival panel's component beside this one waits for the rival list.
+  for (const auto& c : object().components())
+    if (c->type().MethodIndex("CheckAvatarEnemy") >= 0) {
+      c->Invoke("CheckAvatarEnemy", 1);
+      break;
+    }
   Show(Modules.panelMissions, false);
   Show(Modules.panelChallenge, false);
   if (Modules.gameGuide == "YES" && Modules.startViewOnline) {

@@ -4,6 +4,8 @@
 //
 //   game::TerrainHooks().heroGroundHeight = [] { return hero->GetGroundNear(); };
 
+#include <string>
+
 namespace game {
 
 struct TerrainHookSlots {
@@ -11,6 +13,8 @@ struct TerrainHookSlots {
   float (*heroGroundHeight)() = nullptr;
   // The bonus-road banner (1 = the road starts, 2 = it turns round). Null: no banner.
   void (*showMessageBonusRoad)(int type) = nullptr;
+  // Downloads the next rival's picture into the rival panel. Null: the panel keeps its placeholder.
+  void (*loadRivalPicture)(const std::string& url) = nullptr;
 };
 
 TerrainHookSlots& TerrainHooks();

@@ -178,9 +178,8 @@ void TerrainController::LoadImage(const std::string& url) {
   const float now = static_cast<float>(tv::Time::sinceStart());
   if (oldTimeLoad >= 0 && now - oldTimeLoad < 0.2f) return;
   oldTimeLoad = now;
-  // Rival pictures arrive with the online rival list; until the interface can show a downloaded
-  // picture the panel keeps the placeholder, which is also what a failed download leaves.
-  (void)url;
+  // The online part downloads it; without one (or when it fails) the panel keeps its placeholder.
+  if (TerrainHooks().loadRivalPicture) TerrainHooks().loadRivalPicture(url);
 }
 
 }  // namespace game

@@ -1,0 +1,13 @@
+#include "online/register_online.h"
+
+#include "online/rival_list.h"
+#include "platform/scene/component.h"
+
+namespace game {
+
+void RegisterOnlineComponents() {
+  tv::RegisterComponent<LoadListEnemy>();
+  tv::RegisterComponent<RivalPanel>();
+}
+
+}  // namespace game
