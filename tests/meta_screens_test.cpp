@@ -243,9 +243,8 @@ TEST_F(MetaScreens, ChoosingAnOwnedRunnerIsSavedAndTheMenuRebuildsIt) {
 TEST_F(MetaScreens, TwelveEntriesTakeTwelveStepsThenTheListShowsTheOneLookedAt) {
   std::vector<SceneRef> twelve;
   for (int k = 0; k < 12; ++k) {
-    char code[4];
-    std::snprintf(code, sizeof code, "%03d", 101 + k);
-    tv::SceneObject* t = world.CreateTemplate(std::string("TestHero") + code);
+    const std::string code = std::to_string(101 + k);  // "101" .. "112"
+    tv::SceneObject* t = world.CreateTemplate("TestHero" + code);
     t->Add<HeroController>()->idHero = code;
     twelve.push_back(t->ref());
   }
