@@ -1,8 +1,11 @@
 #include "meta/button_down_item.h"
 
+#include <algorithm>
+
 #include "core/modules.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/layout_group.h"
 
@@ -27,6 +30,7 @@ void ButtonDownItem::OnCreate() {
   stepRun = (maxHeightItem - minHeightItem) / static_cast<float>(timeRun > 0 ? timeRun : 1);
   tv::SceneObject* parent = object().parent();
   if (tv::SceneObject* entry = parent ? parent->parent() : nullptr) layoutEdit = entry;
+  ShowDetails();
 }
 
 float ButtonDownItem::height() const {
@@ -36,6 +40,18 @@ float ButtonDownItem::height() const {
 
 void ButtonDownItem::SetHeight(float h) {
   if (tv::ui::LayoutElement* e = ElementOf(layoutEdit)) e->preferredHeight = h;
+  ShowDetails();
+}
+
+void ButtonDownItem::ShowDetails() {
+  const float span = maxHeightItem - minHeightItem;
+  const float open = span > 0 ? std::clamp((height() - minHeightItem) / span, 0.f, 1.f) : 1.f;
+  for (const tv::ObjectRef& ref : listDetails) {
+    tv::SceneObject* o = ref.get();
+    if (!o) continue;
+    o->SetActive(open > 0.01f);
+    if (auto* group = o->Get<tv::ui::CanvasGroup>()) group->alpha = open;
+  }
 }
 
 void ButtonDownItem::ButtonClick() {

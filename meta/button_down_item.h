@@ -12,6 +12,8 @@
 //
 // Does not: build the entries (the layout does), or animate anything but the entry's height.
 
+#include <vector>
+
 #include "platform/scene/component.h"
 
 namespace game {
@@ -33,8 +35,11 @@ class ButtonDownItem : public tv::Component {
   int runTime = 0;
   int typeRun = 1;
   bool pullUp = false;
+  // What only an open entry shows (its description and buy button): they fade in as it opens and are
+  // hidden once it is closed, so a closed entry never spills over the next one.
+  std::vector<tv::ObjectRef> listDetails;
   FIELDS(listItems, minHeightItem, maxHeightItem, timeRun, statusOpen, objParent, myScrollrect, pointWorld,
-         originElas, originDeceler, layoutEdit, stepRun, mesRun, runTime, typeRun, pullUp)
+         originElas, originDeceler, layoutEdit, stepRun, mesRun, runTime, typeRun, pullUp, listDetails)
   METHODS(ButtonClick, ButtonDown, ButtonUp, CloseItemOther, TurnOffEffectScroll, TurnOnEffectScroll)
 
   void OnCreate() override;
@@ -51,6 +56,7 @@ class ButtonDownItem : public tv::Component {
 
  private:
   void SetHeight(float h);
+  void ShowDetails();
 };
 
 }  // namespace game

@@ -26,6 +26,7 @@ void ProductButton::OnEnable() {
   SetLangFont(title, LangFont::A);
   SetLangFont(description, LangFont::B);
   SetLangFont(textButton, LangFont::A);
+  ReturnValueTotal();
 }
 
 void ProductButton::UpdateCoin(int packLevel) {
@@ -68,7 +69,8 @@ void ProductButton::Refuse(const char* key) {
 }
 
 void ProductButton::ReturnValueTotal() {
-  SetLangText(description, "shopNoteKeyPack", LangFont::B);
+  const bool noStore = storePack && !tv::Purchases().Available();
+  SetLangText(description, noStore ? "shopStoreUnavailable" : noteKey.c_str(), LangFont::B);
   SetTextColor(description, originColorNote);
 }
 

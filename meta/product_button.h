@@ -32,8 +32,12 @@ class ProductButton : public tv::Component {
   tv::ObjectRef title, description, price, modification, textButton, textCoin, textKey;
   tv::ObjectRef image, iconSale;
   tv::Color colorNotCoin{1, 0, 0, 1};
+  // The note line's own text, and whether the pack is sold for real money through the device's store
+  // (then, on a device without one, the note says so instead).
+  std::string noteKey = "shopNoteKeyPack";
+  bool storePack = false;
   FIELDS(Name, level, title, description, price, modification, textButton, textCoin, textKey, image, iconSale,
-         colorNotCoin)
+         colorNotCoin, noteKey, storePack)
   METHODS(ReturnValueTotal, ButtonAddKey, ButtonBuyCoins, ButtonBuyKeys)
 
   void OnCreate() override;
@@ -43,6 +47,7 @@ class ProductButton : public tv::Component {
   void UpdateCoin(int packLevel);
   void UpdateKey(int packLevel);
   void AddKey(int packLevel);
+  // The note line back to its own text, in the layout's colour.
   void ReturnValueTotal();
   void AddCoin(int) {}
   void UpdateData(const std::string&) {}
