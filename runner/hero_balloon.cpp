@@ -156,6 +156,7 @@ void HeroController::SetFallBalloon() {
   mesFlyBalloon = false;
   checkFalling = true;
   SetRigibodyNormal();
+  RemoveForceHero(false);  // the climb's own speed is not carried on: the runner drops from the top
   GuardTouchdown();
   if (CameraController* cam = CameraController::Main()) cam->ResetDeltaPoint();
 }
