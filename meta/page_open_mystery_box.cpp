@@ -20,8 +20,11 @@ void DestroyIfAny(tv::ObjectRef& ref) {
   ref = {};
 }
 
+// The screen keeps its models hidden beside it; a copy shows.
 tv::SceneObject* Spawn(tv::SceneObject* tpl, tv::SceneObject* parent) {
-  return tpl && parent ? parent->world().Instantiate(tpl, parent) : nullptr;
+  tv::SceneObject* o = tpl && parent ? parent->world().Instantiate(tpl, parent) : nullptr;
+  if (o) o->SetActive(true);
+  return o;
 }
 tv::SceneObject* Spawn(const tv::ObjectRef& tpl, tv::SceneObject* parent) { return Spawn(tpl.get(), parent); }
 
