@@ -38,7 +38,10 @@ tv::SceneObject* HeroTemplate(tv::World& world, const std::string& code) {
     tv::SceneObject* t = ref.get();
     if (auto* h = t ? t->Get<HeroController>() : nullptr; h && h->idHero == code) return t;
   }
-  return world.Template("Hero" + code);
+  if (tv::SceneObject* t = world.Template("Hero" + code)) return t;
+  // A stored runner the game no longer has: the first of the catalogue runs instead (the profile keeps
+  // its code until the player chooses again).
+  return Modules.listHeroUse.empty() ? nullptr : Modules.listHeroUse.front().get();
 }
 }  // namespace
 

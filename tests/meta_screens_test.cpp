@@ -268,6 +268,14 @@ TEST_F(MetaScreens, TwelveEntriesTakeTwelveStepsThenTheListShowsTheOneLookedAt) 
   EXPECT_EQ(lit, 1);
 }
 
+TEST_F(MetaScreens, AStoredRunnerTheGameNoLongerHasLeavesTheFirstOneInTheMenu) {
+  Modules.codeHeroUse = "999";
+  page->ResetGame();
+  ASSERT_NE(Modules.mainCharacter.get(), nullptr);
+  EXPECT_EQ(Modules.mainCharacter->Get<HeroController>()->idHero, "001");
+  EXPECT_EQ(Modules.codeHeroUse, "999") << "the profile keeps its choice";
+}
+
 TEST_F(MetaScreens, ACodeWithNoEntryKeepsTheScreenWorking) {
   Modules.codeHeroUse = "999";  // a runner the catalogue no longer has
   Modules.codeSkisUse = "abc";
