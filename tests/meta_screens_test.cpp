@@ -240,6 +240,35 @@ TEST_F(MetaScreens, ChoosingAnOwnedRunnerIsSavedAndTheMenuRebuildsIt) {
   EXPECT_EQ(Modules.mainCharacter->Get<HeroController>()->idHero, "003");
 }
 
+TEST_F(MetaScreens, EachWayOutLeadsWhereItSays) {
+  struct Case {
+    const char* why;
+    const char* button;  // under the screen's UI; empty: the back key
+    const char* shown;
+    StatusGame status;
+  } cases[] = {
+      {"home", "ButtonBack", "MainGame/containMainGame", StatusGame::menu},
+      {"the back key", "", "MainGame/containMainGame", StatusGame::menu},
+      {"the leaderboards", "ButtonRank", "MainGame/containAchievement", StatusGame::menu},
+      {"play: the run starts without another tap", "ButtonPlay", "MainGame/containMainGame", StatusGame::play},
+  };
+  for (const Case& c : cases) {
+    OpenHeroScreen();
+    if (*c.button) {
+      Click(kHero + "UI/" + c.button);
+    } else {
+      tv::Input::Get().QueueKey(now, tv::kKeyBack);
+    }
+    Frames(0.1);
+    for (int i = 0; i < 600 && Modules.statusGame != c.status; ++i) Frame();
+    EXPECT_FALSE(Find("MainGame/containHeroConstruct")->activeSelf()) << c.why;
+    EXPECT_TRUE(Find(c.shown)->activeSelf()) << c.why;
+    EXPECT_EQ(Modules.statusGame, c.status) << c.why;
+    page->ResetGame();  // back in the menu for the next way out
+    Frames(0.2);
+  }
+}
+
 TEST_F(MetaScreens, TwelveEntriesTakeTwelveStepsThenTheListShowsTheOneLookedAt) {
   std::vector<SceneRef> twelve;
   for (int k = 0; k < 12; ++k) {
