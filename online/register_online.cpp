@@ -1,5 +1,6 @@
 #include "online/register_online.h"
 
+#include "online/page_achievement.h"
 #include "online/rival_list.h"
 #include "platform/scene/component.h"
 
@@ -8,6 +9,7 @@ namespace game {
 void RegisterOnlineComponents() {
   tv::RegisterComponent<LoadListEnemy>();
   tv::RegisterComponent<RivalPanel>();
+  tv::RegisterComponent<PageAchievement>();
 }
 
 }  // namespace game

@@ -37,14 +37,17 @@ class AdvertScenario : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   // Runs ending one after another: tap at T, two swipes into the left wall once play is up (the
-  // pursuer is still near: caught); the next tap comes after the continue offer has run out and the
-  // menu is back.
+  // pursuer is still near: caught); once the continue offer has run out, home from the result screens,
+  // and the next tap comes with the menu back.
   static std::string Runs(int count) {
     std::string s;
     for (int i = 0; i < count; ++i) {
       const int t = 8 + 16 * i;
       s += std::to_string(t) + ".0 tap\n" + std::to_string(t + 5) + ".0 swipe left\n" + std::to_string(t + 5) +
            ".3 swipe left\n";
+      // From the result screens back home: a new best's screen first, when there is one.
+      s += std::to_string(t + 12) + ".5 click MainGame/containHighScore/UI/ButtonTap\n";
+      s += std::to_string(t + 13) + ".5 click MainGame/containAchievement/UI/ButtonBack\n";
     }
     return s;
   }

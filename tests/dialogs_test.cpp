@@ -85,6 +85,20 @@ class RunDialogs : public ::testing::Test {
     Frame();
   }
   tv::SceneObject* Find(const std::string& path) { return world.Find(path); }
+  // The run's end has opened its result screen: the new-best screen or the leaderboards.
+  bool RunEnded() {
+    auto shown = [&](const char* holder) { tv::SceneObject* o = Find(holder); return o && o->activeSelf(); };
+    return Modules.statusGame == StatusGame::over &&
+           (shown("MainGame/containHighScore") || shown("MainGame/containAchievement"));
+  }
+  // From the result screens back to the menu, as the back key takes the player.
+  void Home() {
+    for (const char* holder : {"MainGame/containHighScore", "MainGame/containAchievement"}) {
+      Frame();
+      if (tv::SceneObject* o = Find(holder); o && o->activeSelf()) Back();
+    }
+    Frames(0.5);
+  }
   bool Active(const std::string& dialog) {
     tv::SceneObject* o = Find(kDialogs + dialog);
     return o && o->activeInHierarchy();
@@ -193,7 +207,7 @@ TEST_F(RunDialogs, TheBackKeyGoesToTheDialogOnTop) {
   }
   EXPECT_FALSE(Active("mesPauseGame"));
   EXPECT_EQ(Modules.bonusFirst, 1);
-  EXPECT_TRUE(Modules.showScorePlay);  // the run ended once, through the bonus dialog
+  EXPECT_TRUE(RunEnded());  // the run ended once, through the bonus dialog
 }
 
 TEST_F(RunDialogs, TheSettingsOverAPausedRunTakeTheBackKeyFirst) {
@@ -250,7 +264,7 @@ TEST_F(RunDialogs, TheOfferTimesOutAfterThreeSecondsAndALateTapDoesNothing) {
   EXPECT_TRUE(Active("mesSaveMeBox"));
   Frames(1.6);
   EXPECT_FALSE(Active("mesSaveMeBox"));
-  EXPECT_TRUE(Modules.showScorePlay);  // the run has ended
+  EXPECT_TRUE(RunEnded());
   Click(kSaveMe);
   EXPECT_EQ(Modules.totalKey, 5);
   EXPECT_EQ(Modules.statusGame, StatusGame::over);
@@ -282,21 +296,21 @@ TEST_F(RunDialogs, TooFewKeysOpenTheBuyDialogAndTheFirstEndedRunGivesItsBonusOnc
   EXPECT_EQ(Modules.bonusFirst, 1);
   EXPECT_EQ(store->GetString("SaveBonusWinFirst").substr(0, 1), "1");
   EXPECT_NE(store->GetString("SaveSkisUnlock").find("002"), std::string::npos);
-  EXPECT_FALSE(Modules.showScorePlay);  // the run ends with the bonus dialog's button
+  EXPECT_FALSE(RunEnded());  // the run ends with the bonus dialog's button
   Click(kOkay);
   Click(kOkay);
-  EXPECT_TRUE(Modules.showScorePlay);
+  EXPECT_TRUE(RunEnded());
   EXPECT_EQ(Modules.totalCoin, 5100);
 
-  Frames(2);  // no result screens in this build: back to the menu
+  Home();
   Play();
   Crash();
   Click(kOutside);  // a later decline goes straight to the run's end
   EXPECT_FALSE(Active("bonusFirstBox"));
-  EXPECT_TRUE(Modules.showScorePlay);
+  EXPECT_TRUE(RunEnded());
   EXPECT_EQ(Modules.totalCoin, 5100);
 
-  Frames(2);
+  Home();
   Play();
   Modules.totalKey = 0;
   Crash();
@@ -304,8 +318,7 @@ TEST_F(RunDialogs, TooFewKeysOpenTheBuyDialogAndTheFirstEndedRunGivesItsBonusOnc
   Frames(0.5);
   Click(kApply);  // a second try still without keys ends the run
   EXPECT_FALSE(Active("mesNotEnoughKey"));
-  EXPECT_TRUE(Modules.showScorePlay);
-  EXPECT_EQ(Modules.statusGame, StatusGame::over);
+  EXPECT_TRUE(RunEnded());
 }
 
 TEST_F(RunDialogs, PauseIsRefusedInADuelAfterACrashAndOverAnotherDialog) {

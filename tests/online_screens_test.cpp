@@ -1,0 +1,192 @@
+// The leaderboards screen in the real main scene against a real tollvane-server seeded with players:
+// the boards it shows, what reopening does to them, the double-coins reward and the way back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/game_hooks.h"
+#include "core/modules.h"
+#include "core/profile_env.h"
+#include "core/save_load_data.h"
+#include "mainscreen/page_main_game.h"
+#include "online/page_achievement.h"
+#include "online/protocol.h"
+#include "online/web_service.h"
+#include "platform/anim/animation.h"
+#include "platform/input/input.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/time.h"
+#include "platform/scene/world.h"
+#include "platform/store/kv_store.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/graphics.h"
+#include "server/test_support.h"
+
+namespace game {
+namespace {
+
+namespace p = tv::protocol;
+constexpr float kFrame = 1 / 60.f;
+const std::string kScreen = "MainGame/containAchievement/";
+
+class Boards : public ::testing::Test {
+ public:
+  void SetUp() override {
+    ASSERT_TRUE(server.ok()) << server.failure();
+    Seed("seed-a", "Mara Quill", 4200);
+    Seed("seed-b", "Jonas Brek", 1500);
+    Seed("seed-c", "Ivo Tran", 300);
+    app::RegisterAllComponents();
+    store = tv::KvStore::InMemory();
+    SaveLoadData::BindStore(store.get());
+    Env() = ProfileEnv{};
+    Env().deviceUniqueIdentifier = "Boards0123456789abcd";
+    Modules = ModulesState{};
+    tv::Input::Get().Reset();
+    world.SetContentDir("content");
+    tv::AnimClips().SetFolder("content/anim");
+    world.AddSystem(tv::MakeAnimationSystem());
+    std::string error;
+    ASSERT_TRUE(world.LoadSceneNow("LoadData", &error)) << error;
+    while (world.activeScene() != "MainGame" && world.clock().sinceStart < 20) Frame();
+    ASSERT_EQ(world.activeScene(), "MainGame") << world.lastError();
+    Frame();
+    SetServiceAddress("http://127.0.0.1:" + std::to_string(server.port()) + "/");
+    Modules.gameGuide = "NO";
+  }
+  void TearDown() override {
+    tv::Time::SetScale(1);
+    tv::Input::Get().Reset();
+    SaveLoadData::BindStore(nullptr);
+    Modules = ModulesState{};
+    Env() = ProfileEnv{};
+  }
+  void Seed(const char* device, const char* name, int score) {
+    const auto answer = tv::server::test::Post(server.port(), std::string(p::kScriptPost),
+                                               p::EncodeForm(p::ScorePostForm({device, name, "Null", score, "Null", 0, 0, 0})));
+    ASSERT_EQ(answer.body, "Done") << name;
+  }
+  void Frame() {
+    now += kFrame;
+    tv::Input::Get().BeginFrame(now);
+    world.Step(kFrame);
+  }
+  void Frames(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) Frame();
+  }
+  // Frames until `done`, for at most 10 s of the service's real time.
+  template <class Done>
+  bool Until(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) Frame();
+    return done();
+  }
+  tv::SceneObject* Find(const std::string& path) { return world.Find(path); }
+  void Click(const std::string& path) {
+    tv::SceneObject* o = Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(o->activeInHierarchy()) << path;
+    o->Get<tv::ui::Button>()->Click();
+  }
+  std::string TextAt(tv::SceneObject* o, const char* child) {
+    tv::SceneObject* c = o ? o->FindChild(child) : nullptr;
+    auto* t = c ? c->Get<tv::ui::Text>() : nullptr;
+    return t ? t->text : "(none)";
+  }
+  PageAchievement* Screen() { return PageAchievement::Of(Find("MainGame/containAchievement")); }
+  void Open() {
+    Click("MainGame/containMainGame/containUIMenu/MenuButtons/ButtonTopRun");
+    ASSERT_TRUE(Find("MainGame/containAchievement")->activeSelf());
+    ASSERT_NE(Screen(), nullptr);
+  }
+
+  tv::server::test::TempDir dir;
+  tv::server::test::ServerProcess server{"sqlite:" + dir.path() + "/scores.db"};
+  std::unique_ptr<tv::KvStore> store;
+  tv::World world;
+  double now = 0;
+};
+
+TEST_F(Boards, ShowTheSeededBoardsBestFirstAndReopeningRebuildsThem) {
+  Modules.totalScore = 900;
+  Open();
+  PageAchievement* page = Screen();
+  ASSERT_TRUE(Until([&] { return page->boardCountry().rows.size() == 4 && page->boardMultiplayer().built(); }));
+  tv::SceneObject* list = page->boardCountry().panel.get();
+  tv::SceneObject* content = list->FindChild("Content");
+  ASSERT_EQ(content->children().size(), 4u) << "three seeded players and the player's own post";
+  const char* names[] = {"Mara Quill", "Jonas Brek", "No name", "Ivo Tran"};
+  for (size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(TextAt(content->children()[k], "Name"), names[k]) << k;
+    EXPECT_EQ(TextAt(content->children()[k], "Index"), std::to_string(k + 1)) << k;
+  }
+  EXPECT_EQ(TextAt(content->children()[0], "Score"), "4200");
+  EXPECT_EQ(TextAt(Find(kScreen + "UI/OwnRow"), "fbScore"), "900");
+  EXPECT_EQ(TextAt(Find(kScreen + "UI/OwnRow"), "fbIndex"), "3") << "the player's rank in the country";
+  EXPECT_FALSE(Find(kScreen + "UI/Lists/parentListCountry/panelLoadingC")->activeSelf()) << "the dots stop";
+  EXPECT_EQ(content->children()[1]->Get<tv::ui::Image>()->color, Modules.colorListLine) << "odd lines are shaded";
+
+  // Reopening reads again and replaces the lists: the old ones are destroyed.
+  tv::ObjectRef oldCountry = page->boardCountry().panel;
+  tv::ObjectRef oldMulti = page->boardMultiplayer().panel;
+  Seed("seed-d", "Lea Voss", 2000);
+  page->CallStart();
+  ASSERT_TRUE(Until([&] { return page->boardCountry().rows.size() == 5 && !oldMulti.get(); }));
+  EXPECT_EQ(oldCountry.get(), nullptr);
+  EXPECT_EQ(Find(kScreen + "UI/Lists/parentListCountry")->children().size(), 3u)
+      << "title, dots and one list: " << Find(kScreen + "UI/Lists/parentListCountry")->children().size();
+}
+
+TEST_F(Boards, AServiceThatIsDownKeepsTheWaitingDots) {
+  SetServiceAddress("http://127.0.0.1:1/");
+  Open();
+  Frames(3);
+  EXPECT_TRUE(Find(kScreen + "UI/Lists/parentListCountry/panelLoadingC")->activeSelf());
+  EXPECT_FALSE(Screen()->boardCountry().built());
+  EXPECT_TRUE(Screen()->IsInvoking("PostScoreWorld"));
+  // Hidden, it stops asking.
+  tv::Input::Get().QueueKey(now, tv::kKeyBack);
+  Frame();
+  EXPECT_FALSE(Screen()->IsInvoking("PostScoreWorld"));
+}
+
+TEST_F(Boards, AfterARunTheVideoDoublesTheRunsCoinsOnce) {
+  Modules.totalCoin = 140;  // the run end has added the run's 40 already
+  Modules.coinPlayer = 40;
+  Modules.showScorePlay = true;
+  Open();
+  PageAchievement* page = Screen();
+  auto* button = Find(kScreen + "UI/doubleCoin")->Get<tv::ui::Button>();
+  EXPECT_TRUE(button->interactable);
+  EXPECT_TRUE(page->IsInvoking("BlinkDoubleCoin"));
+  page->CallReward(false);
+  EXPECT_EQ(Modules.totalCoin, 140) << "a video not watched to the end pays nothing";
+  page->CallReward(true);
+  EXPECT_EQ(Modules.totalCoin, 180);
+  EXPECT_EQ(SaveLoadData::LoadData("SaveCoin", true), "180") << "kept at once";
+  Frames(2);
+  EXPECT_EQ(TextAt(Find(kScreen + "UI/ScoreCard"), "textHighCoin"), "80");
+  EXPECT_EQ(TextAt(Find(kScreen + "UI/PillCoins"), "textCoin"), "180");
+  EXPECT_FALSE(button->interactable);
+  EXPECT_FALSE(page->IsInvoking("BlinkDoubleCoin"));
+  page->CallReward(true);
+  EXPECT_EQ(Modules.totalCoin, 180) << "one double per run";
+
+  // Opened from the menu there is no offer.
+  page->CallStart();
+  EXPECT_FALSE(button->interactable);
+}
+
+TEST_F(Boards, TheBackKeyGoesHome) {
+  Open();
+  Frame();
+  tv::Input::Get().QueueKey(now, tv::kKeyBack);
+  Frame();
+  EXPECT_FALSE(Find("MainGame/containAchievement")->activeSelf());
+  EXPECT_TRUE(Find("MainGame/containMainGame")->activeSelf());
+}
+
+}  // namespace
+}  // namespace game
