@@ -8,6 +8,7 @@
 #include "mainscreen/page_main_game.h"
 #include "mainscreen/run_record.h"
 #include "platform/anim/animator.h"
+#include "platform/scene/reflect.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/graphics.h"
@@ -42,6 +43,21 @@ tv::SceneObject* HeroTemplate(tv::World& world, const std::string& code) {
   // A stored runner the game no longer has: the first of the catalogue runs instead (the profile keeps
   // its code until the player chooses again).
   return Modules.listHeroUse.empty() ? nullptr : Modules.listHeroUse.front().get();
+}
+// The board template for a code: the catalogue entry of that code (its SkisController), else one whose
+// name carries the code, else the first board, so a stored board the game no longer has still rides.
+tv::SceneObject* SkisTemplate(const std::string& code) {
+  for (const SceneRef& ref : Modules.listSkisUse) {
+    tv::SceneObject* t = ref.get();
+    tv::Component* entry = t ? FindComponentNamed(t, "SkisController") : nullptr;
+    tv::FieldRef id;
+    if (entry && ReadFieldNamed(*entry, "idSkis", &id) && id.kind == tv::FieldKind::String &&
+        *static_cast<const std::string*>(id.ptr) == code)
+      return t;
+  }
+  for (const SceneRef& ref : Modules.listSkisUse)
+    if (tv::SceneObject* t = ref.get(); t && t->name.find(code) != std::string::npos) return t;
+  return Modules.listSkisUse.empty() ? nullptr : Modules.listSkisUse.front().get();
 }
 }  // namespace
 
@@ -113,9 +129,7 @@ void PageMainGame::CreateCharacters() {
     runner->transform().SetPosition({0, h + 0.3f, 0});
     if (auto* hc = runner->Get<HeroController>()) {
       hc->CallAniMenu(hc->aniActionMenu, 1, true);
-      for (const SceneRef& ref : Modules.listSkisUse)
-        if (tv::SceneObject* skis = ref.get(); skis && skis->name.find(Modules.codeSkisUse) != std::string::npos)
-          hc->mySkis = skis;
+      if (tv::SceneObject* skis = SkisTemplate(Modules.codeSkisUse)) hc->mySkis = skis;
     }
   } else {
     std::fprintf(stderr, "main screen: no runner template for code %s\n", Modules.codeHeroUse.c_str());

@@ -303,6 +303,12 @@ TEST_F(MetaScreens, AStoredRunnerTheGameNoLongerHasLeavesTheFirstOneInTheMenu) {
   ASSERT_NE(Modules.mainCharacter.get(), nullptr);
   EXPECT_EQ(Modules.mainCharacter->Get<HeroController>()->idHero, "001");
   EXPECT_EQ(Modules.codeHeroUse, "999") << "the profile keeps its choice";
+
+  Modules.codeSkisUse = "777";  // and a board that is gone: the first board rides
+  page->ResetGame();
+  tv::SceneObject* board = Modules.mainCharacter->Get<HeroController>()->mySkis.get();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->Get<SkisController>()->idSkis, "001");
 }
 
 TEST_F(MetaScreens, ACodeWithNoEntryKeepsTheScreenWorking) {
