@@ -154,6 +154,32 @@ TEST_F(ShopScenes, AnItemAndAnUpgradeBoughtByClicksCostTheirLabelsAndAreStored) 
   EXPECT_TRUE(Shown("MainGame/containMainGame"));
 }
 
+TEST_F(ShopScenes, KeyPacksSellForTheirCoinsAndCoinPacksSayTheStoreIsNotHere) {
+  const std::string pack = kItems + "PackKeys1/";
+  const int price = Label(pack + "ButBuy/textPrice");
+  ASSERT_GT(price, 0);
+  Modules.totalCoin = price - 1;
+  OpenShop();
+  const int keys = Modules.totalKey;
+  Click(pack + "ButBuy");
+  EXPECT_EQ(Modules.totalKey, keys);
+  EXPECT_EQ(TextAt(pack + "Note"), "Not enough banana");
+  Frames(1.1);
+  EXPECT_EQ(TextAt(pack + "Note"), "Gives you more opportunities to continue the game.");
+  Modules.totalCoin = price;
+  Click(pack + "ButBuy");
+  EXPECT_EQ(Modules.totalKey, keys + 100);
+  EXPECT_EQ(Modules.totalCoin, 0);
+  EXPECT_EQ(store->GetString("SaveKey"), std::to_string(keys + 100));
+  EXPECT_EQ(TextAt(kShop + "PillKeys/textKey"), std::to_string(keys + 100));
+
+  const std::string coins = kItems + "PackCoins2/";
+  EXPECT_EQ(TextAt(coins + "Note"), "The store is not available on this device.");
+  Click(coins + "ButBuy");
+  EXPECT_EQ(Modules.totalCoin, 0);
+  EXPECT_EQ(Find(coins + "Note")->Get<tv::ui::Text>()->color, (tv::Color{1, 82 / 255.f, 82 / 255.f, 1}));
+}
+
 TEST_F(ShopScenes, ABoxBoughtInTheShopOpensAtOnceAndTheNextTapReturnsToTheShop) {
   Modules.totalCoin = 50000;
   OpenShop();
