@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/modules.h"
+#include "platform/anim/anim_clip.h"
+#include "platform/anim/animation.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/material.h"
@@ -170,6 +172,39 @@ TEST_F(WorldLook, AGradientReplacesTheColoursAndItsOffsetShiftsTheBlend) {
     EXPECT_EQ(v[4].r, r.right) << r.why;
     EXPECT_EQ(v[0].a, 255) << "the vertex's own colour is replaced, not tinted";
   }
+}
+
+TEST_F(WorldLook, AMenuModelPlaysItsIdleNowAndThenOnlyWhileTheMenuIsShown) {
+  tv::AnimClips().SetFolder("content/anim");
+  world.AddSystem(tv::MakeAnimationSystem());
+  tv::SceneObject* screen = world.CreateObject("containMainGame");
+  Modules.containMainGame = screen->ref();
+  tv::SceneObject* car = world.CreateObject("Car", screen);
+  tv::SceneObject* beacon = world.CreateObject("Beacon", car);
+  beacon->SetActive(false);
+  beacon->Add<tv::Animator>()->controller = "PoliceBeacon";
+  auto* idle = beacon->Add<CallAniRandom>();
+  idle->nameTrigger = "TriPlay";
+  beacon->SetActive(true);
+  auto flashes = [&](float seconds) {
+    int count = 0;
+    bool was = false;
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      world.Step(1 / 60.f);
+      const bool now = beacon->Get<tv::Animator>()->IsInState("Flash");
+      count += now && !was;
+      was = now;
+    }
+    return count;
+  };
+  EXPECT_GE(flashes(20), 3) << "a flash every 1 to 5 s";
+  car->SetActive(false);
+  EXPECT_EQ(flashes(10), 0) << "not while its parent is hidden";
+  car->SetActive(true);
+  Modules.containMainGame = {};
+  EXPECT_EQ(flashes(10), 0) << "nor away from the main screen";
+  Modules.containMainGame = screen->ref();
+  EXPECT_GE(flashes(10), 1) << "and again once it is back: the chain never stops";
 }
 
 class Shadow : public WorldLook {
