@@ -1,0 +1,76 @@
+// The advert banner strip stays at the top of the screen through the menu and the run: the counters a
+// player reads at a glance must not lie under it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/game_hooks.h"
+#include "core/modules.h"
+#include "core/profile_env.h"
+#include "core/save_load_data.h"
+#include "platform/scene/world.h"
+#include "platform/store/kv_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_layout.h"
+
+namespace game {
+namespace {
+
+using tv::ui::UiRectF;
+
+// Where an object lands on the 480 x 800 canvas, from its own rectangle and its parents'.
+UiRectF CanvasRect(const tv::SceneObject* object) {
+  if (!object) return {};
+  const tv::SceneObject* parent = object->parent();
+  const bool atCanvas = !parent || object->Get<tv::ui::Canvas>();
+  const UiRectF outer = atCanvas ? UiRectF{0, 0, 480, 800} : CanvasRect(parent);
+  const auto* rect = object->Get<tv::ui::UiRect>();
+  return rect ? tv::ui::ResolveRect(outer, rect->placement()) : outer;
+}
+
+bool Overlaps(const UiRectF& a, const UiRectF& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class HudLayout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app::RegisterAllComponents();
+    store = tv::KvStore::InMemory();
+    SaveLoadData::BindStore(store.get());
+    Env() = ProfileEnv{};
+    Modules = ModulesState{};
+    world.SetContentDir("content");
+  }
+  void TearDown() override {
+    SaveLoadData::BindStore(nullptr);
+    Modules = ModulesState{};
+    Env() = ProfileEnv{};
+  }
+  std::unique_ptr<tv::KvStore> store;
+  tv::World world;
+};
+
+TEST_F(HudLayout, TopCountersAndButtonsSitClearOfTheBannerStrip) {
+  std::string error;
+  ASSERT_TRUE(world.LoadSceneNow("MainGame", &error)) << error;
+  tv::SceneObject* banner = world.Instantiate("AdBanner");
+  ASSERT_NE(banner, nullptr);
+  const UiRectF strip = CanvasRect(banner);
+  ASSERT_GT(strip.w * strip.h, 0);
+  for (const char* path : {"containMainGame/HUD/HudBacks/XPointBack", "containMainGame/HUD/HudBacks/CoinBack",
+                           "containMainGame/HUD/HudBacks/ScoreBack", "containMainGame/HUD/textXPointPlay",
+                           "containMainGame/HUD/textCoinPlay", "containMainGame/HUD/textScorePlay",
+                           "containMainGame/HUD/ButtonPause", "containMainGame/HUD/panelHighScoreNow",
+                           "containMainGame/containUIMenu/parentSkis", "containMainGame/containUIMenu/parentKey",
+                           "containMainGame/containUIMenu/MenuButtons/ButtonSetting"}) {
+    const tv::SceneObject* object = world.Find(path);
+    ASSERT_NE(object, nullptr) << path;
+    const UiRectF r = CanvasRect(object);
+    EXPECT_FALSE(Overlaps(r, strip)) << path << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h
+                                     << " lies under the banner at " << strip.x << "," << strip.y;
+  }
+}
+
+}  // namespace
+}  // namespace game
