@@ -153,6 +153,8 @@ TEST_F(MetaScreens, OpensOnTheHoverboardTabWithTheRunnerRidingTheChosenBoard) {
   ASSERT_NE(ridden, nullptr) << "the runner stands on the chosen board";
   EXPECT_EQ(ridden->Get<SkisController>()->idSkis, "001");
   EXPECT_EQ(TextAt(kSkisPanel + "ButtonCoinSkis/textValueSkis"), "SELECTED");
+  Frames(0.5);
+  EXPECT_EQ(TextAt(kHero + "UI/PillBest/textHighScore"), "100") << "the best score has counted up";
 }
 
 TEST_F(MetaScreens, BuyingWithExactlyEnoughCoinsAndTheNotEnoughLock) {
