@@ -51,6 +51,9 @@ void ButtonBuyItem::ButtonClick() {
   const int price = LabelPrice(textCost);
   if (price < 0) return LogBadPrice("item", codeItem);
   ModulesState& m = Modules;
+  const ShopCounter c = SingleItemCounter(codeItem);
+  // A full counter says so whatever the coins: more coins would not help.
+  if (c.value && *c.value >= c.cap) return Refuse("shopMaxNumber");
   if (m.totalCoin < price) return Refuse("shopNotEnough");
   if (codeItem == kMysteryBoxCode) {
     m.totalCoin -= price;
@@ -65,8 +68,6 @@ void ButtonBuyItem::ButtonClick() {
       if (auto* page = cam->Get<PageOpenMysteryBox>()) page->CallStart();
     return;
   }
-  const ShopCounter c = SingleItemCounter(codeItem);
-  if (*c.value >= c.cap) return Refuse("shopMaxNumber");
   *c.value += 1;
   m.totalCoin -= price;
   m.SaveCoin();
@@ -94,8 +95,9 @@ void ButtonUpgradesItem::ButtonClick() {
   const int price = LabelPrice(textCost);
   if (price < 0) return LogBadPrice("upgrade", codeItem);
   ModulesState& m = Modules;
-  if (m.totalCoin < price) return ShowError("shopNotEnough");
+  // The top level says so whatever the coins: more coins would not help.
   if (*level.value >= level.cap) return ShowError("shopMaxLevel");
+  if (m.totalCoin < price) return ShowError("shopNotEnough");
   *level.value += 1;
   m.totalCoin -= price;
   m.SaveCoin();

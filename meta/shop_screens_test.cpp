@@ -62,9 +62,11 @@ TEST_F(ShopScreens, ItemPurchasesTakeTheLabelledPriceUpToTheCap) {
   } cases[] = {
       {5, 2500, 6, &Modules.totalScoreBooster, "2500", 0, 7, "Total: 7", "exactly enough coins, 6 -> 7"},
       {5, 9000, 7, &Modules.totalScoreBooster, "2500", 9000, 7, "Maximum number", "at the cap of 7"},
+      {5, 100, 7, &Modules.totalScoreBooster, "2500", 100, 7, "Maximum number", "at the cap, short of coins too"},
       {4, 1999, 0, &Modules.totalHeadStart, "2000", 1999, 0, "Not enough banana", "one coin short"},
       {2, 5000, 3, &Modules.totalSkis, "2000", 3000, 4, "Total: 4", "a hoverboard"},
       {5, 9000, 0, &Modules.totalScoreBooster, "25OO", 9000, 0, "", "a price that is not a number sells nothing"},
+      {7, 9000, 0, &Modules.totalHeadStart, "100", 9000, 0, "", "an item code the shop does not have sells nothing"},
   };
   for (const Case& c : cases) {
     Modules = ModulesState{};
@@ -167,13 +169,14 @@ TEST_F(ShopScreens, LevelNineToTenThenMaximumLevel) {
 
 TEST_F(ShopScreens, AStoredLevelPastTheTopShowsTheCapAndSellsNothing) {
   Modules.levelUpgradeRocket = 14;
-  Modules.totalCoin = 600000;
+  Modules.totalCoin = 1000;  // short of the price too: the top level is what the player needs to hear
   UpgradeEntry u = MakeUpgrade(world, 0);
   EXPECT_EQ(TextIn(u.cost), "256000");
   EXPECT_FLOAT_EQ(u.bar->Get<tv::ui::Image>()->fillAmount, 1.f);
   u.button->ButtonClick();
   EXPECT_EQ(Modules.levelUpgradeRocket, 14);
-  EXPECT_EQ(Modules.totalCoin, 600000);
+  EXPECT_EQ(Modules.totalCoin, 1000);
+  EXPECT_EQ(TextIn(u.note), "Maximum level");
 }
 
 TEST_F(ShopScreens, AnUpgradeWithTooFewCoinsIsRefusedAndTheNextPriceFollowsALevel) {
