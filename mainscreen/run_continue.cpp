@@ -10,6 +10,8 @@
 #include "platform/scene/scene_object.h"
 #include "runner/enemy_controller.h"
 #include "runner/hero_controller.h"
+#include "world/barrier_information.h"
+#include "world/item_information.h"
 
 namespace game {
 
@@ -18,32 +20,16 @@ namespace {
 // Clears the barriers and pickups around the runner so the continue does not crash again at once.
 // Gates and tunnel ends stay: the track needs them.
 void ClearTheWay(tv::World& world, tv::Vec3 around) {
-  static std::vector<tv::Collider*> found;
-  tv::PhysicsWorld::Of(world).OverlapSphere(around, Modules.rangeReborn * Modules.speedGame, found);
+  static std::vector<tv::Collider*> found;  // kept between continues: no allocation once it has grown
+  ClearBarriersAround(world, around, Modules.rangeReborn * Modules.speedGame, found);
   for (tv::Collider* c : found) {
-    tv::SceneObject* o = &c->object();
-    tv::FieldRef f;
-    if (tv::Component* barrier = FindComponentNamed(o, "BarrierInformation")) {
-      bool neverDestroy = false;
-      if (ReadFieldNamed(*barrier, "neverDestroy", &f) && f.kind == tv::FieldKind::Bool)
-        neverDestroy = *static_cast<bool*>(f.ptr);
-      tv::SceneObject* parent = nullptr;
-      if (ReadFieldNamed(*barrier, "parentBarrier", &f) && f.kind == tv::FieldKind::Object)
-        parent = static_cast<tv::ObjectRef*>(f.ptr)->get();
-      if (parent && !neverDestroy) {
-        if (tv::Component* ctrl = FindComponentNamed(parent, "BarrierController")) ctrl->CallMethod("ResetBarrier");
-        parent->SetActive(false);
-      }
-    }
-    if (tv::Component* item = FindComponentNamed(o, "ItemInformation")) {
-      if (ReadFieldNamed(*item, "typeItem", &f) && f.kind == tv::FieldKind::Enum) {
-        const auto kind = static_cast<TypeItems>(f.GetEnum());
-        if (kind != TypeItems::nextGate && kind != TypeItems::startTunner && kind != TypeItems::endTunner) {
-          item->CallMethod("ResetItem");
-          o->SetActive(false);
-        }
-      }
-    }
+    tv::SceneObject& o = c->object();
+    auto* item = o.Get<ItemInformation>();
+    if (!item) continue;
+    const TypeItems kind = item->typeItem;
+    if (kind == TypeItems::nextGate || kind == TypeItems::startTunner || kind == TypeItems::endTunner) continue;
+    item->ResetItem();
+    o.SetActive(false);
   }
 }
 

@@ -6,8 +6,12 @@
 #include "core/modules.h"
 #include "mainscreen/run_continue.h"
 #include "mainscreen/run_record.h"
+#include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "world/barrier_controller.h"
+#include "world/barrier_information.h"
+#include "world/item_information.h"
 
 namespace game {
 namespace {
@@ -40,6 +44,51 @@ TEST_F(RunRecord, EachContinueInARunCostsTwiceTheOneBefore) {
   }
   ModulesResetGame();  // a new run starts at one key again
   EXPECT_EQ(RebornCost(Modules.timeSaveMe), 1);
+}
+
+// A paid continue clears the obstacles and pickups around the runner, but not the route markers
+// the track needs, an obstacle that must never go, or anything out of reach.
+TEST_F(RunRecord, AContinueClearsTheWayButKeepsWhatTheTrackNeeds) {
+  tv::SceneObject* runner = world.CreateObject("Hero");
+  Modules.mainCharacter = runner->ref();
+  Modules.speedGame = 1;
+  Modules.totalKey = 1;
+  auto barrier = [&](const char* name, float z, bool neverDestroy) {
+    tv::SceneObject* piece = world.CreateObject(name);
+    piece->transform().SetPosition({0, 0, z});
+    piece->Add<BarrierController>();
+    tv::SceneObject* col = world.CreateObject("Collider", piece);
+    col->SetActive(false);
+    col->Add<tv::BoxCollider>();
+    auto* info = col->Add<BarrierInformation>();
+    info->parentBarrier = piece->ref();
+    info->neverDestroy = neverDestroy;
+    col->SetActive(true);
+    return piece;
+  };
+  auto pickup = [&](const char* name, float z, TypeItems kind) {
+    tv::SceneObject* o = world.CreateObject(name);
+    o->transform().SetPosition({0, 0, z});
+    o->SetActive(false);
+    o->Add<tv::SphereCollider>()->isTrigger = true;
+    o->Add<ItemInformation>()->typeItem = kind;
+    o->SetActive(true);
+    return o;
+  };
+  struct Case {
+    tv::SceneObject* object;
+    bool stays;
+  } cases[] = {
+      {barrier("NearBarrier", 10, false), false},
+      {barrier("Wall", 12, true), true},
+      {barrier("FarBarrier", Modules.rangeReborn * 2, false), true},
+      {pickup("Coin", 8, TypeItems::coin), false},
+      {pickup("Gate", 14, TypeItems::nextGate), true},
+      {pickup("TunnelEnd", 16, TypeItems::endTunner), true},
+  };
+  Modules.statusGame = StatusGame::over;
+  ASSERT_TRUE(HandleReborn());
+  for (const Case& c : cases) EXPECT_EQ(c.object->activeSelf(), c.stays) << c.object->name;
 }
 
 TEST_F(RunRecord, TheContinuePriceNeverWrapsAround) {
