@@ -34,6 +34,9 @@
 #if TV_HAVE_ONLINE_SCREENS
 #include "online/register_online.h"
 #endif
+#if TV_HAVE_MISSIONS
+#include "online/register_missions.h"
+#endif
 #if TV_HAVE_CORE
 #include "core/boot_components.h"
 #include "core/core_start.h"
@@ -121,6 +124,9 @@ void RegisterAllComponents() {
 #endif
 #if TV_HAVE_ONLINE_SCREENS
   game::RegisterOnlineComponents();
+#endif
+#if TV_HAVE_MISSIONS
+  game::RegisterMissionsComponents();
 #endif
 #if TV_HAVE_META
   game::RegisterMetaComponents();
