@@ -11,6 +11,7 @@
 #include "core/profile_env.h"
 #include "core/save_load_data.h"
 #include "mainscreen/page_main_game.h"
+#include "online/online_dialogs.h"
 #include "online/page_achievement.h"
 #include "online/protocol.h"
 #include "online/web_service.h"
@@ -186,6 +187,56 @@ TEST_F(Boards, TheBackKeyGoesHome) {
   Frame();
   EXPECT_FALSE(Find("MainGame/containAchievement")->activeSelf());
   EXPECT_TRUE(Find("MainGame/containMainGame")->activeSelf());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+const std::string kNetwork = "MainGame/containMainGame/Dialogs/networkBox/";
+
+TEST_F(Boards, TheOnlineButtonLeadsToTheRankingAndTheNamesAreCheckedBeforeSaving) {
+  Click("MainGame/containMainGame/containUIMenu/MenuButtons/ButtonOnline");
+  Frames(0.5);
+  ASSERT_TRUE(Find("MainGame/containMainGame/Dialogs/findOpponentsBox")->activeSelf());
+  Click("MainGame/containMainGame/Dialogs/findOpponentsBox/Panel/ButtonRanking");
+  auto* network = Find(kNetwork)->Get<MessageNetwork>();
+  ASSERT_NE(network, nullptr);
+  EXPECT_TRUE(Find(kNetwork + "Panel/panelRanking")->activeSelf());
+  ASSERT_TRUE(Until([&] { return network->ranking().rows.size() >= 4; }));
+  EXPECT_TRUE(Find(kNetwork + "Panel/panelRanking/contentFullB")->activeSelf());
+  EXPECT_FALSE(Find(kNetwork + "Panel/panelRanking/loadingTextB")->activeSelf());
+
+  Click(kNetwork + "Panel/TabNetwork");
+  auto* input = Find(kNetwork + "Panel/panelNetwork/inputNamePlay")->Get<tv::ui::InputField>();
+  auto* placeholder = Find(kNetwork + "Panel/panelNetwork/inputNamePlay/Placeholder")->Get<tv::ui::Text>();
+  const tv::Color origin = placeholder->color;
+  struct Case {
+    const char* typed;
+    bool saved;
+    const char* kept;
+  };
+  const Case cases[] = {{"   ", false, nullptr}, {" Big Max ", true, "BigMax"}, {"Runner7", true, "Runner7"}};
+  for (const Case& c : cases) {
+    const std::string before = Modules.namePlayOnline;
+    input->text = c.typed;
+    EXPECT_EQ(network->CheckAndSavePlay(), c.saved) << c.typed;
+    if (!c.saved) {
+      EXPECT_EQ(Modules.namePlayOnline, before) << "nothing saved";
+      EXPECT_EQ(placeholder->color, network->colorRefused);
+      Frames(1.1);
+      EXPECT_EQ(placeholder->color, origin) << "the flash ends after a second";
+      continue;
+    }
+    EXPECT_EQ(Modules.namePlayOnline, c.kept);
+    EXPECT_EQ(SaveLoadData::LoadData("NetworkNamePlay", true), c.kept) << "reads back as saved";
+  }
+  network->ShowQuickMessage("Saved", 1.5f);
+  EXPECT_TRUE(Find(kNetwork + "Panel/quickMessageBox")->activeSelf());
+  Frames(1.6);
+  EXPECT_FALSE(Find(kNetwork + "Panel/quickMessageBox")->activeSelf());
 }
 
 }  // namespace
