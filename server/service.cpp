@@ -18,6 +18,9 @@ namespace {
 
 namespace p = protocol;
 
+// The page shows as many rows as the game asks for, so both share one cached answer.
+constexpr int kPageRows = 30;
+
 HttpResponse Text(int status, std::string body) { return {status, std::move(body), "text/plain; charset=utf-8", {}}; }
 
 // One value per name: a form that names a field twice is refused rather than guessed at.
@@ -93,7 +96,7 @@ int64_t Service::NextReached(size_t count) {
 
 // Every address the service answers, with the one method it takes (GET also answers HEAD) and what a
 // request with another method gets back. A path not listed here is answered 404.
-const std::array<Service::Route, 8> Service::kRoutes = {{
+const std::array<Service::Route, 9> Service::kRoutes = {{
     {p::kScriptPost, "POST", "Refused: use POST", &Service::AnswerPost},
     {p::kScriptGetWorld, "POST", p::kAnswerNull, &Service::AnswerWorld},
     {p::kScriptGetCountry, "POST", p::kAnswerNull, &Service::AnswerCountry},
@@ -102,6 +105,7 @@ const std::array<Service::Route, 8> Service::kRoutes = {{
     {p::kScriptGetChallenge, "POST", p::kAnswerNull, &Service::AnswerChallenge},
     {p::kScriptChangeLink, "GET", p::kAnswerNull, &Service::AnswerStoreLink},
     {p::kIconGame, "GET", p::kAnswerNull, &Service::AnswerIcon},
+    {kBoardsPagePath, "GET", "Refused: use GET", &Service::AnswerBoardsPage},
 }};
 
 std::optional<HttpResponse> Service::Handle(const HttpRequest& request, ConnectionId id) {
@@ -211,28 +215,84 @@ std::optional<HttpResponse> Service::ReadBoard(Board board, std::string_view for
   const double now = Now();
   if (const std::string* body = boardCache_.Find(key, now)) return Text(200, *body);
   if (readPool_) {
-    // Off the loop. A read already on its way since the last commit answers this one too.
-    if (boardCache_.enabled()) {
-      if (const auto same = pendingByKey_.find(key); same != pendingByKey_.end()) {
-        pendingReads_[same->second].waiters.push_back(id);
-        return std::nullopt;
-      }
-      pendingByKey_[key] = nextTicket_;
-    }
-    const uint64_t ticket = nextTicket_++;
-    readPool_->Submit({ticket, query.board, query.country, query.limit});
-    pendingReads_[ticket] = PendingRead{std::move(key), std::move(query), commitEpoch_, {id}};
+    pendingReads_[SubmitRead(std::move(query), std::move(key))].waiters.push_back(id);
     return std::nullopt;
   }
+  return Text(200, ReadOnLoop(query, key, now));
+}
+
+uint64_t Service::SubmitRead(BoardQuery query, std::string key) {
+  // A read already on its way since the last commit answers this one too.
+  if (boardCache_.enabled()) {
+    if (const auto same = pendingByKey_.find(key); same != pendingByKey_.end()) return same->second;
+    pendingByKey_[key] = nextTicket_;
+  }
+  const uint64_t ticket = nextTicket_++;
+  readPool_->Submit({ticket, query.board, query.country, query.limit});
+  pendingReads_[ticket] = PendingRead{std::move(key), std::move(query), commitEpoch_, {}, {}};
+  return ticket;
+}
+
+std::string Service::ReadOnLoop(const BoardQuery& query, const std::string& key, double now) {
+  if (const std::string* body = boardCache_.Find(key, now)) return *body;
   std::vector<StoredRow> rows;
   std::string error;
-  if (!store_.Read(board, query.country, *limit, rows, error)) {
+  if (!store_.Read(query.board, query.country, query.limit, rows, error)) {
     std::fprintf(stderr, "tollvane-server: board read failed: %s\n", error.c_str());
-    return none;
+    return std::string(p::kAnswerNull);
   }
   std::string body = BoardBody(rows);
   boardCache_.Put(key, query, std::move(rows), body, now);
-  return Text(200, std::move(body));
+  return body;
+}
+
+HttpResponse Service::PageResponse(const BoardsPage& page, bool head) {
+  return HttpResponse{200, head ? std::string() : RenderBoardsPage(page), "text/html; charset=utf-8", {}};
+}
+
+// The page a browser gets: the same board answers the game reads (same cache, same store), the day's
+// offers, and "?country=DE" for a country's board (letters in either case).
+std::optional<HttpResponse> Service::AnswerBoardsPage(const HttpRequest& request, ConnectionId id) {
+  BoardsPage page;
+  if (const auto form = p::DecodeForm(request.query)) {
+    Fields fields{*form};
+    if (const auto given = fields.Get(p::field::country); given && !fields.duplicate) {
+      std::string code(*given);
+      for (char& c : code) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      }
+      if (code != p::kNull && p::IsValidCountry(code)) page.country = std::move(code);
+    }
+  }
+  const int64_t day = UtcDay(settings_.clock ? settings_.clock() : static_cast<int64_t>(std::time(nullptr)));
+  page.mission = offers_.MissionFor(day);
+  page.challenge = offers_.ChallengeFor(day);
+  const bool head = request.method == "HEAD";
+
+  std::vector<std::pair<BoardQuery, std::string*>> boards;
+  boards.push_back({{Board::world, "", kPageRows}, &page.world});
+  if (!page.country.empty()) boards.push_back({{Board::country, page.country, kPageRows}, &page.countryBoard});
+  const double now = Now();
+  std::vector<std::pair<BoardQuery, int>> missing;
+  for (size_t slot = 0; slot < boards.size(); ++slot) {
+    auto& [query, target] = boards[slot];
+    const std::string key = BoardKey(query);
+    if (const std::string* body = boardCache_.Find(key, now)) {
+      *target = *body;
+    } else if (!readPool_) {
+      *target = ReadOnLoop(query, key, now);
+    } else {
+      missing.push_back({query, static_cast<int>(slot)});
+    }
+  }
+  if (missing.empty()) return PageResponse(page, head);
+  const uint64_t pageTicket = nextTicket_++;
+  for (auto& [query, slot] : missing) {
+    std::string key = BoardKey(query);
+    pendingReads_[SubmitRead(std::move(query), std::move(key))].pages.push_back({pageTicket, slot});
+  }
+  pendingPages_[pageTicket] = PendingPage{id, std::move(page), static_cast<int>(missing.size()), head};
+  return std::nullopt;
 }
 
 std::string Service::BoardBody(const std::vector<StoredRow>& rows) {
@@ -271,6 +331,15 @@ void Service::AnswerReads(bool wait) {
       }
       if (server_) {
         for (const auto& id : read.waiters) server_->Respond(id, response);
+      }
+      for (const auto& [pageTicket, slot] : read.pages) {
+        const auto waiting = pendingPages_.find(pageTicket);
+        if (waiting == pendingPages_.end()) continue;
+        PendingPage& pending = waiting->second;
+        (slot == 0 ? pending.page.world : pending.page.countryBoard) = response.body;
+        if (--pending.missing > 0) continue;
+        if (server_) server_->Respond(pending.id, PageResponse(pending.page, pending.head));
+        pendingPages_.erase(waiting);
       }
       pendingReads_.erase(found);
     }

@@ -32,10 +32,12 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "online/protocol.h"
 #include "server/board_cache.h"
+#include "server/board_page.h"
 #include "server/http_server.h"
 #include "server/offers.h"
 #include "server/rate_limit.h"
@@ -92,6 +94,14 @@ class Service {
     BoardQuery query;
     uint64_t epoch = 0;  // commitEpoch_ when the read was handed to the pool
     std::vector<ConnectionId> waiters;
+    std::vector<std::pair<uint64_t, int>> pages;  // boards pages waiting for it: page ticket, board slot
+  };
+  // A boards page waiting for board reads off the loop.
+  struct PendingPage {
+    ConnectionId id;
+    BoardsPage page;
+    int missing = 0;
+    bool head = false;
   };
   void Write();         // the writer thread
   void AnswerStored();  // on the loop
@@ -101,7 +111,7 @@ class Service {
     std::string_view refusal;  // the body of the 405 a request with another method gets
     std::optional<HttpResponse> (Service::*answer)(const HttpRequest&, ConnectionId);
   };
-  static const std::array<Route, 8> kRoutes;
+  static const std::array<Route, 9> kRoutes;
   std::optional<HttpResponse> AnswerPost(const HttpRequest& request, ConnectionId id);
   std::optional<HttpResponse> AnswerWorld(const HttpRequest& request, ConnectionId id);
   std::optional<HttpResponse> AnswerCountry(const HttpRequest& request, ConnectionId id);
@@ -110,6 +120,12 @@ class Service {
   std::optional<HttpResponse> AnswerChallenge(const HttpRequest& request, ConnectionId id);
   std::optional<HttpResponse> AnswerStoreLink(const HttpRequest& request, ConnectionId id);
   std::optional<HttpResponse> AnswerIcon(const HttpRequest& request, ConnectionId id);
+  std::optional<HttpResponse> AnswerBoardsPage(const HttpRequest& request, ConnectionId id);
+  static HttpResponse PageResponse(const BoardsPage& page, bool head);
+  // A board answer from the cache or the store, on the loop; "null" when the read fails.
+  std::string ReadOnLoop(const BoardQuery& query, const std::string& key, double now);
+  // Hands a read to the pool, or joins one already on its way; returns its ticket.
+  uint64_t SubmitRead(BoardQuery query, std::string key);
   std::optional<HttpResponse> Post(const protocol::Form& form, ConnectionId id);
   std::optional<HttpResponse> ReadBoard(Board board, std::string_view formText, ConnectionId id);
   static std::string BoardBody(const std::vector<StoredRow>& rows);
@@ -143,6 +159,7 @@ class Service {
   std::unordered_map<uint64_t, PendingRead> pendingReads_;  // by ticket
   std::unordered_map<std::string, uint64_t> pendingByKey_;  // reads handed over since the last commit
   std::vector<ReadPool::Done> readsDone_;
+  std::unordered_map<uint64_t, PendingPage> pendingPages_;  // by page ticket
   uint64_t nextTicket_ = 1;
   uint64_t commitEpoch_ = 0;  // commits answered so far
   int64_t lastReached_ = 0;  // the writer's
