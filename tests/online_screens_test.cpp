@@ -241,3 +241,34 @@ TEST_F(Boards, TheOnlineButtonLeadsToTheRankingAndTheNamesAreCheckedBeforeSaving
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(Boards, ARunResetLoadsRivalsFromTheCountryBoardAndTheRunPassesOne) {
+  Seed("seed-low", "Pia Low", 30);
+  Modules.totalScore = 10;
+  PageMainGame* page = PageMainGame::Main();
+  ASSERT_NE(page, nullptr);
+  page->ResetGame();
+  // Best first: 4200, 1500, 300, 30 and the player's own 10 (left out).
+  ASSERT_TRUE(Until([] { return Modules.fbHighScore.size() == 4; }));
+  EXPECT_EQ(Modules.fbNameEnemy.back(), "Pia Low");
+  page->ClickPlayGame(false);
+  ASSERT_TRUE(Until([] { return Modules.statusGame == StatusGame::play; }));
+  tv::SceneObject* panel = Modules.panelHighScoreNow.get();
+  Frames(1.2);
+  ASSERT_TRUE(panel->activeSelf()) << "the rival panel shows 1 s after play begins";
+  EXPECT_EQ(TextAt(panel, "TextHighScore"), "PIA LOW");
+  EXPECT_EQ(Modules.totalScoreNow, 30);
+  // Run on (straight ahead is clear at the start) until the score passes the first rival.
+  for (int i = 0; i < 60 * 30 && Modules.scorePlayer < 31 && Modules.statusGame == StatusGame::play; ++i) Frame();
+  ASSERT_GE(Modules.scorePlayer, 30.f);
+  Frames(0.2);
+  EXPECT_EQ(Modules.fbHighScore.size(), 3u);
+  EXPECT_EQ(TextAt(panel, "TextHighScore"), "IVO TRAN") << "the panel advances to the next rival";
+  EXPECT_EQ(Modules.totalScoreNow, 300);
+}
+
+}  // namespace
+}  // namespace game
