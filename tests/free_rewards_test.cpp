@@ -1,0 +1,78 @@
+// The menu's free-hoverboard box in whole headless launches: a new profile's box is ready one
+// cooldown after the first start; its watch button plays the house reel through the advert
+// controller, a reel watched to its end pays one or two boards, and a reel closed early pays nothing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class FreeRewardLaunch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tollvane-rewards-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  json Launch(const std::string& script, double seconds) {
+    const fs::path data = dir / "data";
+    fs::remove_all(data);
+    std::ofstream(dir / "script.txt") << script;
+    const std::string out = (dir / "out.json").string();
+    const std::string cmd = std::string(TOLLVANE_BIN) + " --headless --seed 3 --data-dir " + data.string() +
+                            " --seconds " + std::to_string(seconds) + " --input " + (dir / "script.txt").string() +
+                            " --dump " + out + " >/dev/null 2>" + (dir / "err.txt").string();
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "exit " << raw;
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return json::parse(ss.str(), nullptr, false);
+  }
+
+  fs::path dir;
+};
+
+// The box opens 24 s into the launch (its 15 s cooldown started at the first start) and the watch
+// button is pressed at once; the reel runs 15 s.
+const std::string kWatch =
+    "24.0 click MainGame/containMainGame/containUIMenu/StockSkis\n"
+    "24.5 click MainGame/containMainGame/Dialogs/getSkisBox/Panel/ButtonView\n";
+
+TEST_F(FreeRewardLaunch, OnlyAReelWatchedToItsEndPaysHoverboards) {
+  const struct {
+    const char* why;
+    std::string script;
+    bool paid;
+  } rows[] = {
+      {"watched to the end: one or two boards", kWatch, true},
+      {"closed early: nothing", kWatch + "30.0 click LoadData/HouseAdvert/AdReel/ButtonClose\n", false},
+  };
+  for (const auto& r : rows) {
+    const json dump = Launch(r.script, 45);
+    ASSERT_TRUE(dump.is_object()) << r.why;
+    const int boards = dump["modules"]["totalSkis"].get<int>();
+    if (r.paid) {
+      EXPECT_TRUE(boards == 6 || boards == 7) << r.why << ": " << boards;
+      EXPECT_EQ(dump["store"]["SaveSkis"], std::to_string(boards)) << r.why;
+    } else {
+      EXPECT_EQ(boards, 5) << r.why;
+    }
+    EXPECT_EQ(dump["modules"]["itemBonusViewAds"], "Skis") << r.why;
+  }
+}
+
+}  // namespace
