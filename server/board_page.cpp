@@ -96,7 +96,7 @@ constexpr std::string_view kHead = R"(<!DOCTYPE html>
 body{margin:0;background:#16202e;color:#f2f4f8;font:16px/1.4 sans-serif}
 main{max-width:34em;margin:0 auto;padding:1em}
 h1{font-size:1.6em;margin:.2em 0 .6em;color:#ffd23f}
-h2{font-size:1.15em;margin:1.2em 0 .4em;color:#8fd3ff}
+h2{font-size:1.15em;margin:.2em 0 .4em;color:#8fd3ff}
 section{background:#1f2c3f;border-radius:.6em;padding:.6em 1em;margin-bottom:1em}
 ol.board{margin:0;padding-left:2.6em}
 ol.board li{padding:.25em 0;border-bottom:1px solid #2e4058}
@@ -105,7 +105,7 @@ ol.board li:last-child{border-bottom:0}
 .score{float:right;font-weight:bold;font-variant-numeric:tabular-nums}
 .empty{color:#a9b4c4}
 .word{letter-spacing:.2em;font-weight:bold}
-form{margin-top:.4em}
+form{margin:0 0 1em}
 input{font:inherit;width:3em;text-transform:uppercase}
 </style>
 </head>
