@@ -23,6 +23,8 @@ class CooldownReward : public tv::Component {
   TV_COMPONENT(CooldownReward)
  public:
   int secondsCooldown = 15;
+  // textNumMenu: the menu's label of the box's total; the box never writes it (the menu's counters
+  // show a gain themselves), it is kept so layouts naming it still load.
   tv::ObjectRef runProgress, textNumMenu, messageBox;
   tv::ObjectRef textTitle, textInfo, textStatus;
   FIELDS(secondsCooldown, runProgress, textNumMenu, messageBox, textTitle, textInfo, textStatus)

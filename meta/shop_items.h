@@ -9,7 +9,8 @@
 //
 // A purchase is immediate: coins are taken, the counter or level rises, both are saved. A refusal
 // ("Not enough banana", "Maximum number", "Maximum level") shows on the entry's note line in its
-// refusal colour for one second. Prices are read back from the price label (the layout sets the items'
+// refusal colour for one second; a full counter or the top level is said first, since more coins
+// would not help. Prices are read back from the price label (the layout sets the items'
 // prices; an upgrade's label is written by its controller from the level).
 //
 // Does not: spend items in a run (the run's item buttons do), or open the mystery box itself (the
