@@ -113,7 +113,10 @@ void ModulesResetGame() {
     if (tv::SceneObject* guide = m.panelGameGuide.get()) {
       for (tv::SceneObject* c : guide->children()) c->SetActive(true);
       SetText(guide->FindChild("TextGuide"), "Swipe left");
-      if (tv::SceneObject* arrow = guide->FindChild("ArrowGuide")) arrow->transform().SetLocalEulerAngles({});
+      if (tv::SceneObject* arrow = guide->FindChild("ArrowGuide")) {
+        arrow->transform().SetLocalEulerAngles({});
+        if (auto* image = arrow->Get<tv::ui::Image>()) image->sprite = "arrow_left";  // the first step's way
+      }
       if (tv::SceneObject* icon = guide->FindChild("IconItemBuy"))
         if (auto* image = icon->Get<tv::ui::Graphic>()) image->SetEnabled(false);
     }

@@ -1,4 +1,6 @@
 // Lane changes and the remembered swipe.
+#include <cmath>
+
 #include "core/modules.h"
 #include "core/profile_env.h"
 #include "platform/scene/scene_object.h"
@@ -7,6 +9,16 @@
 #include "runner/hero_controller.h"
 
 namespace game {
+
+namespace {
+// The guide's arrow picture for its angle (0 points left, 90 down, 180 right, 270 up): interface
+// images do not turn, so each way has its own picture.
+const char* GuideArrowSprite(float arrowZ) {
+  static constexpr const char* kByQuarter[] = {"arrow_left", "arrow_down", "arrow_right", "arrow_up"};
+  const long quarter = ((std::lround(arrowZ / 90) % 4) + 4) % 4;
+  return kByQuarter[quarter];
+}
+}  // namespace
 
 void HeroController::SetGuideStep(int nextStep, const char* key, const char* english, float arrowZ,
                                   bool hideArrow) {
@@ -18,8 +30,10 @@ void HeroController::SetGuideStep(int nextStep, const char* key, const char* eng
   if (tv::SceneObject* arrow = panel->FindChild("ArrowGuide")) {
     if (hideArrow)
       arrow->SetActive(false);
-    else
+    else {
       arrow->transform().SetLocalEulerAngles({0, 0, arrowZ});
+      if (auto* image = arrow->Get<tv::ui::Image>()) image->sprite = GuideArrowSprite(arrowZ);
+    }
   }
 }
 

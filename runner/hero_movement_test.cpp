@@ -1,6 +1,8 @@
 // Lane changes: where they go, what refuses them, and swipes remembered during a motion.
 #include "runner/hero_test_fixture.h"
 
+#include "platform/ui/graphics.h"
+
 namespace game::test {
 namespace {
 
@@ -119,19 +121,31 @@ TEST_F(HeroLanes, LeavingTheTrackEndsTheRunOnlyPastTheOuterWalls) {
 TEST_F(HeroLanes, TheGuideStepsFollowTheSwipesInOrder) {
   Modules.gameGuide = "YES";
   Modules.stepGuide = 0;
+  // The guide's panel: its arrow shows the way of the next swipe.
+  tv::SceneObject* panel = world->CreateObject("panelGameGuide");
+  Modules.panelGameGuide = panel->ref();
+  tv::SceneObject* arrow = world->CreateObject("ArrowGuide", panel);
+  auto* picture = arrow->Add<tv::ui::Image>();
+  picture->sprite = "arrow_left";
   hero->MoveRight(true);  // out of order: no step
   Step(20);
   EXPECT_EQ(Modules.stepGuide, 0);
+  EXPECT_EQ(picture->sprite, "arrow_left");
   hero->MoveLeft(true);
   Step(20);
   EXPECT_EQ(Modules.stepGuide, 1);
+  EXPECT_EQ(picture->sprite, "arrow_right");
   hero->MoveRight(true);
   Step(20);
   EXPECT_EQ(Modules.stepGuide, 2);
+  EXPECT_EQ(picture->sprite, "arrow_up");
   hero->MoveUp(true);
   EXPECT_EQ(Modules.stepGuide, 3);
+  EXPECT_EQ(picture->sprite, "arrow_down");
+  EXPECT_TRUE(arrow->activeSelf());
   hero->MoveDown(true);
   EXPECT_EQ(Modules.stepGuide, 4);
+  EXPECT_FALSE(arrow->activeSelf()) << "the double tap has no way to point";
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ TEST(SpriteAtlas, ShippedRecipesHaveEveryIconAndFlag) {
   for (const char* name : {"panel", "panel_outline", "coin", "key", "hoverboard", "magnet", "sneakers", "jetpack",
                            "trampoline", "x2", "mystery_box", "head_start", "score_booster", "trophy", "settings",
                            "sound", "music", "back", "play", "pause", "flag_EN", "flag_RU", "flag_FR", "flag_DE",
-                           "flag_ES", "flag_PT", "flag_SA", "flag_JP", "flag_KR", "flag_CN", "flag_VN"})
+                           "flag_ES", "flag_PT", "flag_SA", "flag_JP", "flag_KR", "flag_CN", "flag_VN", "arrow_left",
+                           "arrow_right", "arrow_up", "arrow_down"})
     EXPECT_NE(a.Find(name), nullptr) << name;
 }
 
