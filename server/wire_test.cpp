@@ -294,10 +294,11 @@ TEST_P(Wire, ASlowBoardReadHoldsUpNoOtherRequest) {
   ASSERT_EQ(::send(reader, read.data(), read.size(), MSG_NOSIGNAL), static_cast<ssize_t>(read.size()));
   pollfd wait{reader, POLLIN, 0};
   EXPECT_EQ(poll(&wait, 1, 300), 0) << "the read waits for the lock";
-  const auto start = std::chrono::steady_clock::now();
+  // A loop held up by the read would leave this unanswered until the lock goes (the helper gives up
+  // after seconds, with nothing): an answer while the read still waits shows the loop stayed free.
   const std::string mission = Board("GetMissions.php", "table=MissionsKorvi");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-  EXPECT_NE(mission, "null") << "answered while the read waits";
+  EXPECT_FALSE(mission.empty() || mission == "null") << "answered while the read waits: " << mission;
+  EXPECT_EQ(poll(&wait, 1, 0), 0) << "and the read still waits";
   PQclear(PQexec(locker, "COMMIT"));
   PQfinish(locker);
   ASSERT_EQ(poll(&wait, 1, 10000), 1);
