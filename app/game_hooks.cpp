@@ -35,6 +35,7 @@
 #include "online/register_online.h"
 #endif
 #if TV_HAVE_MISSIONS
+#include "online/player_country.h"
 #include "online/register_missions.h"
 #endif
 #if TV_HAVE_CORE
@@ -175,6 +176,16 @@ void StartGame(const Options& o, tv::World& world) {
 #endif
 #if TV_HAVE_ONLINE
   game::SetServiceAddress(o.server.empty() ? game::kDefaultServiceAddress : std::string_view(o.server), o.linkHost);
+#if TV_HAVE_MISSIONS
+  {
+    // The game's own service answers the country lookup too.
+    std::string host(o.server.empty() ? game::kDefaultServiceAddress : std::string_view(o.server));
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    game::GeocodeHost() = host;
+    game::PlayerLocation() = {o.locationGiven, static_cast<float>(o.location[0]), static_cast<float>(o.location[1])};
+    if (!o.headless) game::CountryLanguage() = tv::SystemLanguage();
+  }
+#endif
   world.AddSystem(std::make_unique<NetPoll>());
 #endif
 #if TV_HAVE_PHYSICS

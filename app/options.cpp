@@ -36,7 +36,7 @@ bool IsLanguage(std::string_view code) {
 // The option values as typed; checked and converted after the library has split the command line, so
 // each option keeps its own one-line reason.
 struct Raw {
-  std::string seconds, frames, seed, fps, at, date;
+  std::string seconds, frames, seed, fps, at, date, location;
 };
 
 std::unique_ptr<CLI::App> MakeApp(Options& o, Raw& raw) {
@@ -54,6 +54,7 @@ std::unique_ptr<CLI::App> MakeApp(Options& o, Raw& raw) {
   text("--server", "URL", o.server, "base address of the game's web service (http:// or https://)", game);
   text("--link-host", "URL", o.linkHost, "where the store link and the game's icon live (default: --server)",
        game);
+  text("--location", "LAT,LON", raw.location, "where the device is, for the player's country (default: off)", game);
   text("--language", "CODE", o.language, "EN RU FR DE ES PT SA JP KR CN VN, for this launch", game);
   text("--seed", "N", raw.seed, "seed of the game's random numbers (default 1)", game);
   text("--scene", "NAME", o.scene, "start at that scene instead of the logo", game);
@@ -165,6 +166,17 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
     double s;
     if (!ToDouble(raw.at, s) || s < 0) return fail("--at needs a game time in seconds >= 0");
     o.screenshotAt = s;
+  }
+  if (given("--location")) {
+    const std::string& l = raw.location;
+    const size_t comma = l.find(',');
+    double lat = 0, lon = 0;
+    if (comma == std::string::npos || !ToDouble(l.substr(0, comma), lat) || !ToDouble(l.substr(comma + 1), lon) ||
+        lat < -90 || lat > 90 || lon < -180 || lon > 180)
+      return fail("--location needs LAT,LON in degrees (-90..90, -180..180)");
+    o.locationGiven = true;
+    o.location[0] = lat;
+    o.location[1] = lon;
   }
   if (given("--language") && !IsLanguage(o.language))
     return fail("--language needs one of EN RU FR DE ES PT SA JP KR CN VN");

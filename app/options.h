@@ -20,6 +20,9 @@ struct Options {
   std::string dataDir;
   std::string server;
   std::string linkHost;  // the second host: store link and icon
+  // --location LAT,LON: where the device is for this launch (none: the location is off).
+  bool locationGiven = false;
+  double location[2] = {0, 0};
   std::string language;
   std::string scene;
   std::string inputFile;

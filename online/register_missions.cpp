@@ -1,6 +1,7 @@
 #include "online/register_missions.h"
 
 #include "online/offer_dialogs.h"
+#include "online/player_country.h"
 
 namespace game {
 
@@ -9,6 +10,7 @@ void RegisterMissionsComponents() {
   tv::RegisterComponent<ChallengeController>();
   tv::RegisterComponent<OfferDialogBox>();
   tv::RegisterComponent<MissionsProgress>();
+  tv::RegisterComponent<GetCountryPlayer>();
 }
 
 }  // namespace game

@@ -33,13 +33,19 @@ int main(int argc, char** argv) {
   const std::string& database = options.database;
   const std::string& listen = options.listen;
   const std::string& offersFile = options.offersFile;
-  const tv::server::ServiceSettings& settings = options.settings;
+  tv::server::ServiceSettings& settings = options.settings;
 
   tv::server::Offers offers;
   if (!offers.Load(offersFile, error)) {
     std::fprintf(stderr, "tollvane-server: %s\n", error.c_str());
     return 1;
   }
+  tv::server::Countries countries;
+  if (!countries.Load(options.countriesFile, error)) {
+    std::fprintf(stderr, "tollvane-server: %s\n", error.c_str());
+    return 1;
+  }
+  settings.countries = &countries;
   auto store = tv::server::OpenStore(database, error);
   if (!store) {
     std::fprintf(stderr, "tollvane-server: %s\n", error.c_str());

@@ -54,6 +54,7 @@ std::unique_ptr<CLI::App> MakeApp(ServerOptions& o, Raw& raw) {
   text("--db", "URL", o.database, "sqlite:PATH or postgresql://... (default: scores.db in the data folder)");
   text("--listen", "HOST:PORT", o.listen, "address to serve on (default 127.0.0.1:8080)");
   text("--offers", "FILE", o.offersFile, "missions and challenges on offer (default: the content folder's)");
+  text("--countries", "FILE", o.countriesFile, "the reverse-geocoding country table (default: the content folder's)");
   text("--store-link", "URL", o.settings.storeLink, "where the store link leads");
   text("--address-rate", "N", raw.addressRate, "requests a second per client address, 2N at once (0: off)");
   app->add_flag("--limit-loopback", o.settings.limitLoopback, "apply the address limit to loopback clients too");
@@ -66,9 +67,10 @@ std::unique_ptr<CLI::App> MakeApp(ServerOptions& o, Raw& raw) {
 
 }  // namespace
 
-std::string DefaultOffersFile() {
+namespace {
+std::string DefaultContentFile(const char* name) {
   namespace fs = std::filesystem;
-  const fs::path inContent = fs::path("online") / "offers.txt";
+  const fs::path inContent = fs::path("online") / name;
   if (const char* env = std::getenv("TOLLVANE_CONTENT"); env && *env) return (fs::path(env) / inContent).string();
   std::error_code ec;
   const fs::path exe = fs::canonical("/proc/self/exe", ec);
@@ -77,6 +79,10 @@ std::string DefaultOffersFile() {
       if (fs::exists(dir / "content" / inContent, ec)) return (dir / "content" / inContent).string();
   return (fs::path("content") / inContent).string();
 }
+}  // namespace
+
+std::string DefaultOffersFile() { return DefaultContentFile("offers.txt"); }
+std::string DefaultCountriesFile() { return DefaultContentFile("countries.txt"); }
 
 std::string ServerUsage() {
   ServerOptions o;
@@ -102,7 +108,7 @@ bool ParseServerOptions(int argc, const char* const* argv, ServerOptions& o, std
   if (!app->remaining().empty()) return fail("bad argument: " + app->remaining().front());
   auto given = [&](const char* name) { return app->count(name) > 0; };
   for (auto [name, value] : {std::pair<const char*, std::string*>{"--db", &o.database},
-                             {"--listen", &o.listen}, {"--offers", &o.offersFile},
+                             {"--listen", &o.listen}, {"--offers", &o.offersFile}, {"--countries", &o.countriesFile},
                              {"--store-link", &o.settings.storeLink}})
     if (given(name) && value->empty()) return fail(std::string(name) + " needs a value");
   if (given("--address-rate")) {
@@ -117,6 +123,7 @@ bool ParseServerOptions(int argc, const char* const* argv, ServerOptions& o, std
     return fail("--per-address needs a whole number >= 1");
   if (o.database.empty()) o.database = DefaultDatabase();
   if (o.offersFile.empty()) o.offersFile = DefaultOffersFile();
+  if (o.countriesFile.empty()) o.countriesFile = DefaultCountriesFile();
   return true;
 }
 

@@ -20,6 +20,8 @@ struct ServerOptions {
   // The offers file; by default the one of the content folder the server was installed or built with,
   // wherever it is started from.
   std::string offersFile;
+  // The reverse-geocoding table; by default the content folder's online/countries.txt.
+  std::string countriesFile;
   ServiceSettings settings;
   HttpLimits limits;  // connection caps (lowered to fit the descriptor limit when the server is made)
   bool help = false;
@@ -31,5 +33,7 @@ std::string ServerUsage();
 // The content folder's offers file: $TOLLVANE_CONTENT, else content/ beside the program or above it
 // (an install, or a build folder inside the source tree), else content/ under the working folder.
 std::string DefaultOffersFile();
+// The same folder's country table.
+std::string DefaultCountriesFile();
 
 }  // namespace tv::server

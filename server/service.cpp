@@ -20,6 +20,7 @@ namespace p = protocol;
 
 // The page shows as many rows as the game asks for, so both share one cached answer.
 constexpr int kPageRows = 30;
+constexpr std::string_view kGeocodePath = "maps/api/geocode/xml";
 
 HttpResponse Text(int status, std::string body) { return {status, std::move(body), "text/plain; charset=utf-8", {}}; }
 
@@ -96,7 +97,7 @@ int64_t Service::NextReached(size_t count) {
 
 // Every address the service answers, with the one method it takes (GET also answers HEAD) and what a
 // request with another method gets back. A path not listed here is answered 404.
-const std::array<Service::Route, 9> Service::kRoutes = {{
+const std::array<Service::Route, 10> Service::kRoutes = {{
     {p::kScriptPost, "POST", "Refused: use POST", &Service::AnswerPost},
     {p::kScriptGetWorld, "POST", p::kAnswerNull, &Service::AnswerWorld},
     {p::kScriptGetCountry, "POST", p::kAnswerNull, &Service::AnswerCountry},
@@ -106,6 +107,7 @@ const std::array<Service::Route, 9> Service::kRoutes = {{
     {p::kScriptChangeLink, "GET", p::kAnswerNull, &Service::AnswerStoreLink},
     {p::kIconGame, "GET", p::kAnswerNull, &Service::AnswerIcon},
     {kBoardsPagePath, "GET", "Refused: use GET", &Service::AnswerBoardsPage},
+    {kGeocodePath, "GET", p::kAnswerNull, &Service::AnswerGeocode},
 }};
 
 std::optional<HttpResponse> Service::Handle(const HttpRequest& request, ConnectionId id) {
@@ -124,6 +126,12 @@ std::optional<HttpResponse> Service::Handle(const HttpRequest& request, Connecti
 
 std::optional<HttpResponse> Service::AnswerIcon(const HttpRequest& request, ConnectionId) {
   return HttpResponse{200, request.method == "HEAD" ? std::string() : icon_, "image/png", {}};
+}
+
+std::optional<HttpResponse> Service::AnswerGeocode(const HttpRequest& request, ConnectionId) {
+  static const Countries kNone;
+  std::string xml = GeocodeAnswer(settings_.countries ? *settings_.countries : kNone, request.query);
+  return HttpResponse{200, request.method == "HEAD" ? std::string() : std::move(xml), "application/xml; charset=utf-8", {}};
 }
 
 std::optional<HttpResponse> Service::AnswerStoreLink(const HttpRequest& request, ConnectionId) {

@@ -1,4 +1,5 @@
-// The game's web service: the six form-post scripts, the store-link redirect and the game icon,
+// The game's web service: the six form-post scripts, the store-link redirect, the game icon and the
+// reverse-geocoding answer that finds the player's country,
 // on top of an HttpServer and a Store.
 //
 // Usage:
@@ -38,6 +39,7 @@
 #include "online/protocol.h"
 #include "server/board_cache.h"
 #include "server/board_page.h"
+#include "server/countries.h"
 #include "server/http_server.h"
 #include "server/offers.h"
 #include "server/rate_limit.h"
@@ -61,6 +63,8 @@ struct ServiceSettings {
   // the network; a local file's reads stay on the loop.
   int boardReaders = 4;
   std::function<int64_t()> clock;  // unix seconds; the system clock when empty
+  // The reverse-geocoding table; none: every position is answered ZERO_RESULTS.
+  const Countries* countries = nullptr;
 };
 
 class Service {
@@ -111,7 +115,7 @@ class Service {
     std::string_view refusal;  // the body of the 405 a request with another method gets
     std::optional<HttpResponse> (Service::*answer)(const HttpRequest&, ConnectionId);
   };
-  static const std::array<Route, 9> kRoutes;
+  static const std::array<Route, 10> kRoutes;
   std::optional<HttpResponse> AnswerPost(const HttpRequest& request, ConnectionId id);
   std::optional<HttpResponse> AnswerWorld(const HttpRequest& request, ConnectionId id);
   std::optional<HttpResponse> AnswerCountry(const HttpRequest& request, ConnectionId id);
@@ -126,6 +130,7 @@ class Service {
   std::string ReadOnLoop(const BoardQuery& query, const std::string& key, double now);
   // Hands a read to the pool, or joins one already on its way; returns its ticket.
   uint64_t SubmitRead(BoardQuery query, std::string key);
+  std::optional<HttpResponse> AnswerGeocode(const HttpRequest& request, ConnectionId id);
   std::optional<HttpResponse> Post(const protocol::Form& form, ConnectionId id);
   std::optional<HttpResponse> ReadBoard(Board board, std::string_view formText, ConnectionId id);
   static std::string BoardBody(const std::vector<StoredRow>& rows);

@@ -194,6 +194,29 @@ TEST_P(Wire, MissionsAndChallengesHaveTheirFieldCounts) {
   EXPECT_EQ(Board("GetChallenge.php", ""), "null");
 }
 
+TEST_P(Wire, ReverseGeocodingNamesTheCountryOfAPosition) {
+  struct Case {
+    const char* why;
+    const char* query;
+    const char* expect;  // in the answer
+  };
+  const Case cases[] = {
+      {"Ho Chi Minh City", "latlng=10.78,106.7&sensor=true", "<short_name>VN</short_name>"},
+      {"Paris, the numbers as a float prints them", "latlng=48.8566,2.3522&sensor=true", "<short_name>FR</short_name>"},
+      {"Chicago", "latlng=41.88,-87.63&sensor=true", "<short_name>US</short_name>"},
+      {"a latitude past the pole", "latlng=91,0&sensor=true", "<status>INVALID_REQUEST</status>"},
+      {"no position", "sensor=true", "<status>INVALID_REQUEST</status>"},
+      {"a position given twice", "latlng=1,2&latlng=3,4", "<status>INVALID_REQUEST</status>"},
+      {"not a number", "latlng=abc,1e999", "<status>INVALID_REQUEST</status>"},
+  };
+  for (const Case& c : cases) {
+    const Answer a = Request(port_, "GET", std::string("maps/api/geocode/xml?") + c.query, "");
+    EXPECT_EQ(a.status, 200) << c.why;
+    EXPECT_NE(a.body.find(c.expect), std::string::npos) << c.why << ": " << a.body;
+  }
+  EXPECT_EQ(Request(port_, "POST", "maps/api/geocode/xml?latlng=1,2", "").status, 405);
+}
+
 TEST_P(Wire, StoreLinkRedirectsAndIconIsAPicture) {
   const Answer redirect = Request(port_, "GET", "Others/ChangeLink.php?index=0", "");
   EXPECT_EQ(redirect.status, 302);

@@ -1,0 +1,115 @@
+#include "server/countries.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "online/protocol.h"
+
+namespace tv::server {
+namespace {
+
+std::optional<double> Number(std::string_view text, double limit) {
+  if (text.empty() || text.size() > 24) return std::nullopt;
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  if (value < -limit || value > limit) return std::nullopt;
+  return value;
+}
+
+bool IsCode(std::string_view code) {
+  return code.size() == 2 && code[0] >= 'A' && code[0] <= 'Z' && code[1] >= 'A' && code[1] <= 'Z';
+}
+
+std::string Xml(std::string_view status, std::string_view code) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GeocodeResponse>\n <status>";
+  xml += status;
+  xml += "</status>\n";
+  if (!code.empty()) {
+    xml += " <result>\n  <type>country</type>\n  <address_component>\n   <long_name>";
+    xml += code;
+    xml += "</long_name>\n   <short_name>";
+    xml += code;
+    xml += "</short_name>\n   <type>country</type>\n   <type>political</type>\n  </address_component>\n </result>\n";
+  }
+  xml += "</GeocodeResponse>\n";
+  return xml;
+}
+
+}  // namespace
+
+bool Countries::Load(const std::string& path, std::string& error) {
+  std::ifstream file(path);
+  if (!file) {
+    error = "cannot read the country table " + path;
+    return false;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  if (!Parse(text.str(), error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+bool Countries::Parse(const std::string& text, std::string& error) {
+  std::vector<City> cities;
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string code, lat, lon, extra;
+    words >> code >> lat >> lon;
+    const auto latitude = Number(lat, 90);
+    const auto longitude = Number(lon, 180);
+    if (!IsCode(code) || !latitude || !longitude || (words >> extra)) {
+      error = "line " + std::to_string(number) + ": expected CODE LATITUDE LONGITUDE";
+      return false;
+    }
+    cities.push_back({code, *latitude, *longitude});
+  }
+  cities_ = std::move(cities);
+  return true;
+}
+
+std::string Countries::Nearest(double latitude, double longitude) const {
+  constexpr double kRadians = 3.14159265358979323846 / 180;
+  const std::string* best = nullptr;
+  double bestCos = -2;
+  const double la = latitude * kRadians, lo = longitude * kRadians;
+  for (const City& c : cities_) {
+    // Cosine of the central angle: larger is nearer.
+    const double cla = c.latitude * kRadians;
+    const double cosAngle = std::sin(la) * std::sin(cla) + std::cos(la) * std::cos(cla) * std::cos(lo - c.longitude * kRadians);
+    if (cosAngle > bestCos) {
+      bestCos = cosAngle;
+      best = &c.code;
+    }
+  }
+  return best ? *best : std::string();
+}
+
+std::string GeocodeAnswer(const Countries& countries, std::string_view query) {
+  std::optional<double> latitude, longitude;
+  int given = 0;
+  for (std::string_view pair : protocol::Split(query, '&')) {
+    if (!pair.starts_with("latlng=")) continue;
+    ++given;
+    const auto parts = protocol::Split(pair.substr(7), ',');
+    if (parts.size() == 2) {
+      latitude = Number(parts[0], 90);
+      longitude = Number(parts[1], 180);
+    }
+  }
+  if (given != 1 || !latitude || !longitude) return Xml("INVALID_REQUEST", "");
+  const std::string code = countries.Nearest(*latitude, *longitude);
+  return code.empty() ? Xml("ZERO_RESULTS", "") : Xml("OK", code);
+}
+
+}  // namespace tv::server
