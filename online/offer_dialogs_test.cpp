@@ -88,9 +88,10 @@ class OfferDialogs : public ::testing::Test {
   void Run(Done done) {
     for (int frame = 0; frame < 3000 && !done(); ++frame) Frame();
   }
-  // Waits out a fetch whose effect may be to change nothing.
+  // Waits out a fetch whose effect may be to change nothing: until the world runs no task (the fetch
+  // is one), however long a busy machine makes the service take.
   void Settle() {
-    for (int frame = 0; frame < 200; ++frame) Frame();
+    Run([this] { return world.taskCount() == 0; });
   }
   void Frame() {
     world.Step(1 / 60.f);
