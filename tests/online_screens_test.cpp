@@ -272,3 +272,30 @@ TEST_F(Boards, ARunResetLoadsRivalsFromTheCountryBoardAndTheRunPassesOne) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(Boards, RowsShowTheirPicturesAndKeepThePlaceholderForWhatIsNoPicture) {
+  const std::string base = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
+  const auto post = [&](const char* device, const char* name, const std::string& avatar, int score) {
+    tv::server::test::Post(server.port(), std::string(p::kScriptPost),
+                           p::EncodeForm(p::ScorePostForm({device, name, avatar, score, "Null", 0, 0, 0})));
+  };
+  post("seed-icon", "Ada Icon", base + std::string(p::kIconGame), 5000);  // the service's own picture
+  post("seed-text", "Tex Board", base + std::string(p::kScriptGetWorld), 4900);  // answers text, not a picture
+  Open();
+  PageAchievement* page = Screen();
+  ASSERT_TRUE(Until([&] { return page->boardCountry().rows.size() >= 5; }));
+  auto picture = [&](size_t row) {
+    return page->boardCountry().rows[row].avatarObject.get()->Get<tv::ui::RawImage>();
+  };
+  ASSERT_TRUE(Until([&] { return picture(0)->hasPicture(); })) << "the icon arrives";
+  Frames(1);
+  EXPECT_FALSE(picture(1)->hasPicture()) << "a text answer leaves the placeholder";
+  EXPECT_FALSE(picture(2)->hasPicture()) << "no picture: the placeholder";
+  EXPECT_EQ(page->boardCountry().pictures[0].width, 128);
+}
+
+}  // namespace
+}  // namespace game
