@@ -1,5 +1,6 @@
 #include "server/countries.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -58,6 +59,7 @@ bool Countries::Load(const std::string& path, std::string& error) {
 
 bool Countries::Parse(const std::string& text, std::string& error) {
   std::vector<City> cities;
+  std::vector<Ring> rings;
   std::istringstream lines(text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
@@ -65,6 +67,34 @@ bool Countries::Parse(const std::string& text, std::string& error) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream words(line);
     std::string code, lat, lon, extra;
+    if (line.find(',') != std::string::npos) {
+      Ring ring{};
+      words >> code;
+      std::string point;
+      while (words >> point) {
+        const size_t comma = point.find(',');
+        const auto la = comma == std::string::npos ? std::nullopt : Number(point.substr(0, comma), 90);
+        const auto lo = comma == std::string::npos ? std::nullopt : Number(point.substr(comma + 1), 180);
+        if (!la || !lo) {
+          ring.points.clear();
+          break;
+        }
+        ring.points.emplace_back(*la, *lo);
+      }
+      if (!IsCode(code) || ring.points.size() < 3) {
+        error = "line " + std::to_string(number) + ": expected CODE lat,lon lat,lon lat,lon ...";
+        return false;
+      }
+      ring.code = code;
+      ring.minLat = ring.maxLat = ring.points[0].first;
+      ring.minLon = ring.maxLon = ring.points[0].second;
+      for (const auto& [la, lo] : ring.points) {
+        ring.minLat = std::min(ring.minLat, la), ring.maxLat = std::max(ring.maxLat, la);
+        ring.minLon = std::min(ring.minLon, lo), ring.maxLon = std::max(ring.maxLon, lo);
+      }
+      rings.push_back(std::move(ring));
+      continue;
+    }
     words >> code >> lat >> lon;
     const auto latitude = Number(lat, 90);
     const auto longitude = Number(lon, 180);
@@ -75,10 +105,32 @@ bool Countries::Parse(const std::string& text, std::string& error) {
     cities.push_back({code, *latitude, *longitude});
   }
   cities_ = std::move(cities);
+  rings_ = std::move(rings);
   return true;
 }
 
+// Even-odd over all rings of a country, so a hole (an enclave) is outside it.
+std::string Countries::Inside(double latitude, double longitude) const {
+  for (size_t i = 0; i < rings_.size();) {
+    const std::string& code = rings_[i].code;
+    bool inside = false;
+    for (; i < rings_.size() && rings_[i].code == code; ++i) {
+      const Ring& r = rings_[i];
+      if (latitude < r.minLat || latitude > r.maxLat || longitude < r.minLon || longitude > r.maxLon) continue;
+      for (size_t a = 0, b = r.points.size() - 1; a < r.points.size(); b = a++) {
+        const auto [ya, xa] = r.points[a];
+        const auto [yb, xb] = r.points[b];
+        if ((ya > latitude) != (yb > latitude) && longitude < (xb - xa) * (latitude - ya) / (yb - ya) + xa)
+          inside = !inside;
+      }
+    }
+    if (inside) return code;
+  }
+  return {};
+}
+
 std::string Countries::Nearest(double latitude, double longitude) const {
+  if (std::string code = Inside(latitude, longitude); !code.empty()) return code;
   constexpr double kRadians = 3.14159265358979323846 / 180;
   const std::string* best = nullptr;
   double bestCos = -2;

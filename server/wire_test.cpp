@@ -201,7 +201,9 @@ TEST_P(Wire, ReverseGeocodingNamesTheCountryOfAPosition) {
     const char* expect;  // in the answer
   };
   const Case cases[] = {
-      {"Ho Chi Minh City", "latlng=10.78,106.7&sensor=true", "<short_name>VN</short_name>"},
+      {"Hanoi: inside the outline, though Vientiane is the nearer principal city", "latlng=21.03,105.85&sensor=true",
+       "<short_name>VN</short_name>"},
+      {"at sea off Ho Chi Minh City: the nearest city", "latlng=9.5,107.5&sensor=true", "<short_name>VN</short_name>"},
       {"Paris, the numbers as a float prints them", "latlng=48.8566,2.3522&sensor=true", "<short_name>FR</short_name>"},
       {"Chicago", "latlng=41.88,-87.63&sensor=true", "<short_name>US</short_name>"},
       {"a latitude past the pole", "latlng=91,0&sensor=true", "<status>INVALID_REQUEST</status>"},
