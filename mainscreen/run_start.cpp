@@ -33,6 +33,9 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
   }
   Show(rateBox, false);
   Show(containUIMenu, false);
+  // The new-best screen makes its runner now, so the run's last frame only opens it.
+  if (tv::SceneObject* holder = Modules.containHighScore.get())
+    if (tv::SceneObject* cam = holder->FindChild("MainCamera")) cam->SendMessage("PrepareHero");
 }
 
 void PageMainGame::HideCarPolice() { Show(carPolice, false); }

@@ -43,17 +43,33 @@ void PageHighScore::CallStart() {
     else
       SetNumber(textHighScore, tv::RoundToInt(Modules.totalScore));
   }
+  PrepareHero();
+  tv::SceneObject* runner = myHero.get();
+  if (!runner) return;
+  runner->transform().SetPosition(pointBeginHero);
+  runner->transform().SetEulerAngles(angleBeginHero);
+  if (auto* hero = runner->Get<HeroController>()) {
+    hero->SetupShowMenu(1);
+    hero->CallAniMenu(hero->aniRunNormal, 1, true);
+  }
+}
+
+void PageHighScore::PrepareHero() {
+  tv::SceneObject* tpl = FindHeroTemplate(Modules.codeHeroUse);
+  if (!tpl && !Modules.listHeroUse.empty()) tpl = Modules.listHeroUse.front().get();  // a code gone from the catalogue
+  if (myHero.get() && tpl == heroTemplate_.get()) return;
   tv::World& world = object().world();
   if (tv::SceneObject* old = myHero.get()) world.Destroy(old);
   myHero = {};
-  tv::SceneObject* tpl = FindHeroTemplate(Modules.codeHeroUse);
-  if (!tpl && !Modules.listHeroUse.empty()) tpl = Modules.listHeroUse.front().get();  // a code gone from the catalogue
+  heroTemplate_ = {};
   if (!tpl) return;
+  heroTemplate_ = tpl->ref();
   tv::SceneObject* runner = world.Instantiate(tpl, Modules.containHighScore.get());
   runner->SetActive(true);
   runner->transform().SetPosition(pointBeginHero);
   runner->transform().SetEulerAngles(angleBeginHero);
   myHero = runner->ref();
+  // Binds its clips now, hidden with the screen, so the opening does not.
   if (auto* hero = runner->Get<HeroController>()) {
     hero->SetupShowMenu(1);
     hero->CallAniMenu(hero->aniRunNormal, 1, true);

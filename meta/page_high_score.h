@@ -5,10 +5,15 @@
 // the run, else to the leaderboards.
 //
 //   holder->SetActive(true);
+//   holder->FindChild("MainCamera")->SendMessage("PrepareHero");  // the tap to play does this
 //   holder->FindChild("MainCamera")->SendMessage("CallStart");   // the run end does this
 //
+// The runner's model is made and its clips bound before the run (PrepareHero), so opening the screen
+// in the run-end frame only places it and starts its run cycle; an opening with no prepared model, or
+// with another runner chosen since, makes it then.
+//
 // Does not: store the best score (the run end has, before opening it), or keep more than one runner:
-// each opening replaces the model of the one before.
+// a new model replaces the one before.
 
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
@@ -26,9 +31,10 @@ class PageHighScore : public tv::Component {
   tv::ObjectRef textTitleHighScore, textTapToContinue;
   FIELDS(textHighScore, pointBeginHero, pointShowHero, angleBeginHero, speedMove, myHero, textTitleHighScore,
          textTapToContinue)
-  METHODS(CallStart, TapToContinue, MovePageOver, ChangeAllLanguage)
+  METHODS(CallStart, PrepareHero, TapToContinue, MovePageOver, ChangeAllLanguage)
 
   void CallStart();
+  void PrepareHero();
   void TapToContinue();
   void MovePageOver();
   void ChangeAllLanguage();
@@ -36,6 +42,7 @@ class PageHighScore : public tv::Component {
 
  private:
   int64_t openedFrame_ = -1;
+  tv::ObjectRef heroTemplate_;  // what myHero was made from
 };
 
 }  // namespace game

@@ -68,6 +68,9 @@ class PursuerRun : public ::testing::Test {
   fs::path dir;
 };
 
+// The new-best screen keeps its own copy of the runner, made before the run.
+bool OnNewBestScreen(const json& o) { return o["path"].get<std::string>().find("/containHighScore/") != std::string::npos; }
+
 TEST_F(PursuerRun, ASideWallBumpBringsHimNearThenHeFallsBack) {
   // Play begins by 11 s; by 17 s he has fallen back. Two swipes left: the second hits the side wall.
   // Then two swipes right weave past the next obstacles, so the run goes on while he falls back.
@@ -97,7 +100,7 @@ TEST_F(PursuerRun, ASideWallBumpBringsHimNearThenHeFallsBack) {
   json dump = RunTo(script, 18.0);
   const json* hero = nullptr;
   for (const json& o : dump["objects"])
-    if (o["components"].contains("HeroController")) hero = &o;
+    if (o["components"].contains("HeroController") && !OnNewBestScreen(o)) hero = &o;
   ASSERT_NE(hero, nullptr);
   EXPECT_NEAR((*hero)["position"][0].get<double>(), -5, 0.6) << "bumped back toward the left lane";
 }

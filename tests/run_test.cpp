@@ -64,9 +64,11 @@ class RunScenario : public ::testing::Test {
     return json::parse(ss.str(), nullptr, false);
   }
 
+  // Not the copy of the runner the new-best screen keeps, made before the run.
   static const json* Component(const json& dump, const std::string& objectName, const std::string& type) {
     for (const json& o : dump["objects"]) {
       const std::string path = o["path"];
+      if (path.find("/containHighScore/") != std::string::npos) continue;
       if (path.size() >= objectName.size() && path.compare(path.size() - objectName.size(), objectName.size(), objectName) == 0 &&
           o["components"].contains(type))
         return &o["components"][type];
@@ -223,7 +225,8 @@ TEST_F(RunScenario, RunningIntoAGapEndsTheRunByFallingAndAJumpClearsIt) {
     EXPECT_EQ((*hero)["numberLaneOld"], -1) << r.why;
     if (std::isnan(r.y)) continue;
     for (const json& o : dump["objects"])
-      if (o["path"].get<std::string>().ends_with("/Hero001") && o["components"].contains("HeroController")) {
+      if (o["path"].get<std::string>().ends_with("/Hero001") && o["components"].contains("HeroController") &&
+          o["path"].get<std::string>().find("/containHighScore/") == std::string::npos) {
         EXPECT_NEAR(o["position"][1].get<double>(), r.y, 0.1) << r.why;
       }
   }
