@@ -24,6 +24,7 @@ bool WriteStateDump(const std::string& file, const World& world, const DumpGameP
   nlohmann::json out;
   out["frame"] = world.clock().frameCount;
   out["time"] = world.clock().unscaledSinceStart;
+  out["timeScale"] = world.clock().scale;  // 0 while a dialog holds the run still
   nlohmann::json modules, store;
   JsonSink modulesSink(modules), storeSink(store);
   if (game) game(modulesSink, storeSink);
