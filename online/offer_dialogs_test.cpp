@@ -83,10 +83,10 @@ class OfferDialogs : public ::testing::Test {
   }
   static std::string TextIn(const tv::ObjectRef& ref) { return ref.get()->Get<tv::ui::Text>()->text; }
   static bool Shown(const tv::ObjectRef& ref) { return ref.get()->activeSelf(); }
-  // Frames until `done`, with a little real time between them for the service to answer.
+  // Frames until `done`, however long a busy machine makes the service take to answer.
   template <class Done>
   void Run(Done done) {
-    for (int frame = 0; frame < 3000 && !done(); ++frame) Frame();
+    t::StepUntil([this] { Frame(); }, done);
   }
   // Waits out a fetch whose effect may be to change nothing: until the world runs no task (the fetch
   // is one), however long a busy machine makes the service take.
@@ -95,7 +95,6 @@ class OfferDialogs : public ::testing::Test {
   }
   void Frame() {
     world.Step(1 / 60.f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 
   t::TempDir dir;

@@ -90,10 +90,7 @@ TEST_F(PlayerCountry, ALookupReplacesTheGuessWithTheCountryOfThePosition) {
   PlayerLocation() = {true, 10.78f, 106.7f};
   tv::World world;
   world.CreateObject("Resources")->Add<GetCountryPlayer>();
-  for (int frame = 0; frame < 2000 && Saved() == "US"; ++frame) {
-    world.Step(1 / 60.f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  tv::server::test::StepUntil([&] { world.Step(1 / 60.f); }, [] { return Saved() != "US"; });
   EXPECT_EQ(Saved(), "VN");
   PlayerLocation() = {};
   GeocodeHost().clear();

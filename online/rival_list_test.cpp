@@ -92,11 +92,10 @@ class RivalAgainstServer : public ::testing::Test {
   void Seconds(float s) {
     for (float t = 0; t < s; t += kFrame) world_.Step(kFrame);
   }
-  // Frames as fast as they come until `done`, for at most 10 s of the service's real time.
+  // Frames until `done`, however long a busy machine makes the service take to answer.
   template <class Done>
   void Until(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < deadline) world_.Step(kFrame);
+    tv::server::test::StepUntil([this] { world_.Step(kFrame); }, done);
   }
   tv::SceneObject* panel() { return Modules.panelHighScoreNow.get(); }
   std::string PanelText() { return panel()->FindChild("TextHighScore")->Get<tv::ui::Text>()->text; }

@@ -91,7 +91,7 @@ TEST(RequestTask, ReadsAnAnswerThatComesLongAfterThePollingBudget) {
   for (int frame = 0; frame < 25 * 60; ++frame) world.Step(1 / 60.f);
   EXPECT_FALSE(answer);
   server.Answer("Done");
-  for (int frame = 0; frame < 100000 && !answer; ++frame) world.Step(1 / 60.f);
+  tv::server::test::StepUntil([&] { world.Step(1 / 60.f); }, [&] { return answer.has_value(); });
   EXPECT_EQ(answer, "Done");
 }
 
@@ -102,7 +102,7 @@ TEST(RequestTask, ARequestThatNeverEndsEndsAtItsTimeLimit) {
   std::optional<std::string> answer;
   world.StartTask(RequestTask(client, server.url(), {}, 0.1f, 10.f,
                               [&](const std::string& body) { answer = body; }, 0.3));
-  for (int frame = 0; frame < 1000000 && !answer; ++frame) world.Step(1 / 60.f);
+  tv::server::test::StepUntil([&] { world.Step(1 / 60.f); }, [&] { return answer.has_value(); });
   EXPECT_EQ(answer, "") << "a failure reads as an empty body";
   EXPECT_EQ(client.InFlight(), 0);
 }
@@ -117,7 +117,7 @@ class AgainstServer : public ::testing::Test {
   void TearDown() override { Modules = saved_; }
   template <class Done>
   void Run(Done done) {
-    for (int frame = 0; frame < 1000000 && !done(); ++frame) world_.Step(1 / 60.f);
+    tv::server::test::StepUntil([this] { world_.Step(1 / 60.f); }, done);
   }
   tv::server::test::TempDir dir_;
   tv::server::test::ServerProcess server_{"sqlite:" + dir_.path() + "/scores.db"};

@@ -2,7 +2,9 @@
 // private PostgreSQL cluster when PostgreSQL is installed.
 #pragma once
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tv::server::test {
@@ -77,5 +79,18 @@ class PostgresCluster {
 };
 
 int FreePort();
+
+// Calls `step` until `done` holds or `seconds` of real time have passed, with a breath between steps so
+// the service, a process of its own, gets the processor on a busy machine. The bound is only reached on
+// a fault: a loaded two-core machine under the sanitizers may take many seconds to answer. Returns done().
+template <class Step, class Done>
+bool StepUntil(Step step, Done done, double seconds = 60) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
+    step();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return done();
+}
 
 }  // namespace tv::server::test

@@ -77,12 +77,10 @@ class Boards : public ::testing::Test {
   void Frames(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) Frame();
   }
-  // Frames until `done`, for at most 10 s of the service's real time.
+  // Frames until `done`, however long a busy machine makes the service take to answer.
   template <class Done>
   bool Until(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < deadline) Frame();
-    return done();
+    return tv::server::test::StepUntil([this] { Frame(); }, done);
   }
   tv::SceneObject* Find(const std::string& path) { return world.Find(path); }
   void Click(const std::string& path) {
