@@ -400,6 +400,12 @@ TEST_F(MetaScreens, TheHighScoreRunnerArrivesAtItsMarkAndOnlyOneIsShown) {
     for (tv::SceneObject* ch : o->children()) todo.push_back(ch);
   }
   EXPECT_EQ(runners, 1);
+  EXPECT_EQ(screen->myHero.get(), runner) << "the same runner is shown again, not made again";
+  EXPECT_GT(runner->transform().position().z, 5.9f) << "from its entry point again";
+  Modules.codeHeroUse = "003";  // another runner chosen since
+  screen->PrepareHero();
+  ASSERT_NE(screen->myHero.get(), nullptr);
+  EXPECT_EQ(screen->myHero.get()->Get<HeroController>()->idHero, "003");
 }
 
 // From a profile with coins, the player's taps buy a runner and a board, and the next run is run with
