@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
@@ -97,7 +100,8 @@ class RenderPixels : public ::testing::Test {
   }
 
   Picture Shoot() {
-    std::string file = ::testing::TempDir() + "render_pixels.png", error;
+    // One file per process: the same test may run at once from another build of the game.
+    std::string file = ::testing::TempDir() + "render_pixels-" + std::to_string(::getpid()) + ".png", error;
     EXPECT_TRUE(presenter_->WriteScreenshot(world_, file, &error)) << error;
     return Picture(file);
   }
