@@ -22,54 +22,20 @@
 #include "platform/store/kv_store.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
+#include "tests/support/main_scene.h"
 
 namespace game {
 namespace {
 
-constexpr float kFrame = 1 / 60.f;
 constexpr const char* kDialogs = "MainGame/containMainGame/Dialogs/";
 
-class RunDialogs : public ::testing::Test {
+class RunDialogs : public MainSceneTest {
  public:
   void SetUp() override {
-    app::RegisterAllComponents();
-    store = tv::KvStore::InMemory();
-    SaveLoadData::BindStore(store.get());
-    Env() = ProfileEnv{};
-    Env().deviceUniqueIdentifier = "Dlg00123456789abcdef";
-    Modules = ModulesState{};
-    tv::Input::Get().Reset();
-    world.SetContentDir("content");
-    tv::AnimClips().SetFolder("content/anim");
-    world.AddSystem(tv::MakeAnimationSystem());  // the dialogs open and close by their animations
-    std::string error;
-    ASSERT_TRUE(world.LoadSceneNow("LoadData", &error)) << error;
-    while (world.activeScene() != "MainGame" && world.clock().sinceStart < 20) Frame();
-    ASSERT_EQ(world.activeScene(), "MainGame") << world.lastError();
-    Frame();
+    ASSERT_NO_FATAL_FAILURE(LoadMainScene("Dlg00123456789abcdef"));
     page = PageMainGame::Main();
-    ASSERT_NE(page, nullptr);
-  }
-  void TearDown() override {
-    tv::Time::SetScale(1);
-    tv::Input::Get().Reset();
-    SaveLoadData::BindStore(nullptr);
-    Modules = ModulesState{};
-    Env() = ProfileEnv{};
   }
 
-  void Frame() {
-    now += kFrame;
-    tv::Input::Get().BeginFrame(now);
-    world.Step(kFrame);
-  }
-  void Frames(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) Frame();
-  }
-  void Back() {
-    tv::Input::Get().QueueKey(now, tv::kKeyBack);
-    Frame();
-  }
   // A run past the guide, in play.
   void Play() {
     Modules.gameGuide = "NO";
@@ -84,7 +50,6 @@ class RunDialogs : public ::testing::Test {
     Modules.mainCharacter->SendMessage("ShowBoxSaveMe");
     Frame();
   }
-  tv::SceneObject* Find(const std::string& path) { return world.Find(path); }
   // The run's end has opened its result screen: the new-best screen or the leaderboards.
   bool RunEnded() {
     auto shown = [&](const char* holder) { tv::SceneObject* o = Find(holder); return o && o->activeSelf(); };
@@ -103,6 +68,7 @@ class RunDialogs : public ::testing::Test {
     tv::SceneObject* o = Find(kDialogs + dialog);
     return o && o->activeInHierarchy();
   }
+  // A tap on a button, shown or not.
   void Click(const std::string& path) {
     tv::SceneObject* o = Find(path);
     ASSERT_NE(o, nullptr) << path;
@@ -110,16 +76,8 @@ class RunDialogs : public ::testing::Test {
     ASSERT_NE(b, nullptr) << path;
     b->Click();
   }
-  std::string TextAt(const std::string& path) {
-    tv::SceneObject* o = Find(path);
-    auto* t = o ? o->Get<tv::ui::Text>() : nullptr;
-    return t ? t->text : "(none)";
-  }
 
-  std::unique_ptr<tv::KvStore> store;
-  tv::World world;
   PageMainGame* page = nullptr;
-  double now = 0;
 };
 
 const std::string kResume = std::string(kDialogs) + "mesPauseGame/Panel/ButtonResume";

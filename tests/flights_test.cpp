@@ -25,32 +25,16 @@
 #include "world/change_height_fog.h"
 #include "world/pickup_hooks.h"
 #include "world/terrain_controller.h"
+#include "tests/support/main_scene.h"
 
 namespace game {
 namespace {
 
-constexpr float kFrame = 1 / 60.f;
-
-class Flights : public ::testing::Test {
+class Flights : public MainSceneTest {
  public:
   void SetUp() override {
-    app::RegisterAllComponents();
-    store = tv::KvStore::InMemory();
-    SaveLoadData::BindStore(store.get());
-    Env() = ProfileEnv{};
-    Env().deviceUniqueIdentifier = "Fly00123456789abcdef";
-    Modules = ModulesState{};
-    tv::Input::Get().Reset();
-    world.SetContentDir("content");
-    tv::AnimClips().SetFolder("content/anim");
-    world.AddSystem(tv::MakeAnimationSystem());  // the cover's animator says when the screen is covered
-    std::string error;
-    ASSERT_TRUE(world.LoadSceneNow("LoadData", &error)) << error;
-    while (world.activeScene() != "MainGame" && world.clock().sinceStart < 20) Frame();
-    ASSERT_EQ(world.activeScene(), "MainGame") << world.lastError();
-    Frame();
+    ASSERT_NO_FATAL_FAILURE(LoadMainScene("Fly00123456789abcdef"));
     page = PageMainGame::Main();
-    ASSERT_NE(page, nullptr);
     Modules.gameGuide = "NO";
     page->ClickPlayGame(false);
     for (int i = 0; i < 600 && Modules.statusGame != StatusGame::play; ++i) Frame();
@@ -61,31 +45,7 @@ class Flights : public ::testing::Test {
     ASSERT_NE(terrain, nullptr);
     Frames(1);
   }
-  void TearDown() override {
-    tv::Time::SetScale(1);
-    tv::Input::Get().Reset();
-    SaveLoadData::BindStore(nullptr);
-    Modules = ModulesState{};
-    Env() = ProfileEnv{};
-  }
 
-  void Frame() {
-    now += kFrame;
-    tv::Input::Get().BeginFrame(now);
-    world.Step(kFrame);
-  }
-  void Frames(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) Frame();
-  }
-  // Frames until `done` holds, at most `seconds` of game time; false when it never held.
-  template <class F>
-  bool Until(F done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
-  }
   tv::Vec3 At() const { return hero->transform().position(); }
   bool AllChildren(bool active) const {
     for (tv::SceneObject* c : hero->object().children())
@@ -124,12 +84,10 @@ class Flights : public ::testing::Test {
     EXPECT_GT(Modules.scorePlayer, score) << why << ": the run goes on";
   }
 
-  std::unique_ptr<tv::KvStore> store;
-  tv::World world;
-  PageMainGame* page = nullptr;
   HeroController* hero = nullptr;
   TerrainController* terrain = nullptr;
-  double now = 0;
+
+  PageMainGame* page = nullptr;
 };
 
 TEST_F(Flights, ARoadBonusEndsThePowerUpsLiftsTheRunnerHiddenAndDropsItOnTheBonusRoad) {

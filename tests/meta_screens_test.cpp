@@ -26,11 +26,11 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "runner/hero_controller.h"
+#include "tests/support/main_scene.h"
 
 namespace game {
 namespace {
 
-constexpr float kFrame = 1 / 60.f;
 const std::string kHero = "MainGame/containHeroConstruct/";
 const std::string kHeroPanel = kHero + "UI/panelBuyHero/";
 const std::string kSkisPanel = kHero + "UI/panelBuySkis/";
@@ -44,59 +44,15 @@ class ScreenProbe : public tv::Component {
   int opened = 0;
 };
 
-class MetaScreens : public ::testing::Test {
+class MetaScreens : public MainSceneTest {
  public:
   void SetUp() override {
-    app::RegisterAllComponents();
     tv::RegisterComponent<ScreenProbe>();
-    store = tv::KvStore::InMemory();
-    SaveLoadData::BindStore(store.get());
-    Env() = ProfileEnv{};
-    Env().deviceUniqueIdentifier = "Meta0123456789abcdef";
-    Modules = ModulesState{};
-    tv::Input::Get().Reset();
-    world.SetContentDir("content");
-    tv::AnimClips().SetFolder("content/anim");
-    world.AddSystem(tv::MakeAnimationSystem());
-    std::string error;
-    ASSERT_TRUE(world.LoadSceneNow("LoadData", &error)) << error;
-    while (world.activeScene() != "MainGame" && world.clock().sinceStart < 20) Frame();
-    ASSERT_EQ(world.activeScene(), "MainGame") << world.lastError();
-    Frame();
+    ASSERT_NO_FATAL_FAILURE(LoadMainScene("Meta0123456789abcdef"));
     page = PageMainGame::Main();
-    ASSERT_NE(page, nullptr);
     Modules.gameGuide = "NO";
   }
-  void TearDown() override {
-    tv::Time::SetScale(1);
-    tv::Input::Get().Reset();
-    SaveLoadData::BindStore(nullptr);
-    Modules = ModulesState{};
-    Env() = ProfileEnv{};
-  }
 
-  void Frame() {
-    now += kFrame;
-    tv::Input::Get().BeginFrame(now);
-    world.Step(kFrame);
-  }
-  void Frames(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) Frame();
-  }
-  tv::SceneObject* Find(const std::string& path) { return world.Find(path); }
-  void Click(const std::string& path) {
-    tv::SceneObject* o = Find(path);
-    ASSERT_NE(o, nullptr) << path;
-    ASSERT_TRUE(o->activeInHierarchy()) << path;
-    auto* b = o->Get<tv::ui::Button>();
-    ASSERT_NE(b, nullptr) << path;
-    b->Click();
-  }
-  std::string TextAt(const std::string& path) {
-    tv::SceneObject* o = Find(path);
-    auto* t = o ? o->Get<tv::ui::Text>() : nullptr;
-    return t ? t->text : "(none)";
-  }
   tv::Color ColorAt(const std::string& path) {
     tv::SceneObject* o = Find(path);
     auto* t = o ? o->Get<tv::ui::Text>() : nullptr;
@@ -129,10 +85,7 @@ class MetaScreens : public ::testing::Test {
     return -1;
   }
 
-  std::unique_ptr<tv::KvStore> store;
-  tv::World world;
   PageMainGame* page = nullptr;
-  double now = 0;
 };
 
 TEST_F(MetaScreens, OpensOnTheHoverboardTabWithTheRunnerRidingTheChosenBoard) {

@@ -24,71 +24,36 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "server/test_support.h"
+#include "tests/support/main_scene.h"
 
 namespace game {
 namespace {
 
 namespace p = tv::protocol;
-constexpr float kFrame = 1 / 60.f;
 const std::string kScreen = "MainGame/containAchievement/";
 
-class Boards : public ::testing::Test {
+class Boards : public MainSceneTest {
  public:
   void SetUp() override {
     ASSERT_TRUE(server.ok()) << server.failure();
     Seed("seed-a", "Mara Quill", 4200);
     Seed("seed-b", "Jonas Brek", 1500);
     Seed("seed-c", "Ivo Tran", 300);
-    app::RegisterAllComponents();
-    store = tv::KvStore::InMemory();
-    SaveLoadData::BindStore(store.get());
-    Env() = ProfileEnv{};
-    Env().deviceUniqueIdentifier = "Boards0123456789abcd";
-    Modules = ModulesState{};
-    tv::Input::Get().Reset();
-    world.SetContentDir("content");
-    tv::AnimClips().SetFolder("content/anim");
-    world.AddSystem(tv::MakeAnimationSystem());
-    std::string error;
-    ASSERT_TRUE(world.LoadSceneNow("LoadData", &error)) << error;
-    while (world.activeScene() != "MainGame" && world.clock().sinceStart < 20) Frame();
-    ASSERT_EQ(world.activeScene(), "MainGame") << world.lastError();
-    Frame();
+    ASSERT_NO_FATAL_FAILURE(LoadMainScene("Boards0123456789abcd"));
     SetServiceAddress("http://127.0.0.1:" + std::to_string(server.port()) + "/");
     Modules.gameGuide = "NO";
-  }
-  void TearDown() override {
-    tv::Time::SetScale(1);
-    tv::Input::Get().Reset();
-    SaveLoadData::BindStore(nullptr);
-    Modules = ModulesState{};
-    Env() = ProfileEnv{};
   }
   void Seed(const char* device, const char* name, int score) {
     const auto answer = tv::server::test::Post(server.port(), std::string(p::kScriptPost),
                                                p::EncodeForm(p::ScorePostForm({device, name, "Null", score, "Null", 0, 0, 0})));
     ASSERT_EQ(answer.body, "Done") << name;
   }
-  void Frame() {
-    now += kFrame;
-    tv::Input::Get().BeginFrame(now);
-    world.Step(kFrame);
-  }
-  void Frames(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) Frame();
-  }
   // Frames until `done`, however long a busy machine makes the service take to answer.
   template <class Done>
   bool Until(Done done) {
     return tv::server::test::StepUntil([this] { Frame(); }, done);
   }
-  tv::SceneObject* Find(const std::string& path) { return world.Find(path); }
-  void Click(const std::string& path) {
-    tv::SceneObject* o = Find(path);
-    ASSERT_NE(o, nullptr) << path;
-    ASSERT_TRUE(o->activeInHierarchy()) << path;
-    o->Get<tv::ui::Button>()->Click();
-  }
+  using MainSceneTest::TextAt;
   std::string TextAt(tv::SceneObject* o, const char* child) {
     tv::SceneObject* c = o ? o->FindChild(child) : nullptr;
     auto* t = c ? c->Get<tv::ui::Text>() : nullptr;
@@ -103,9 +68,6 @@ class Boards : public ::testing::Test {
 
   tv::server::test::TempDir dir;
   tv::server::test::ServerProcess server{"sqlite:" + dir.path() + "/scores.db"};
-  std::unique_ptr<tv::KvStore> store;
-  tv::World world;
-  double now = 0;
 };
 
 TEST_F(Boards, ShowTheSeededBoardsBestFirstAndReopeningRebuildsThem) {

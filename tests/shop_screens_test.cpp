@@ -21,11 +21,11 @@
 #include "platform/store/kv_store.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
+#include "tests/support/main_scene.h"
 
 namespace game {
 namespace {
 
-constexpr float kFrame = 1 / 60.f;
 const std::string kShop = "MainGame/containShopItem/UI/";
 const std::string kItems = kShop + "panelBuyItem/List/Content/";
 const std::string kUpgrades = kShop + "panelUpgrades/List/Content/";
@@ -34,64 +34,19 @@ const std::string kBox = "MainGame/containOpenBox/";
 LocalDateTime gNow{2026, 5, 1, 10, 0, 0};
 LocalDateTime Now() { return gNow; }
 
-class ShopScenes : public ::testing::Test {
+class ShopScenes : public MainSceneTest {
  public:
   void SetUp() override {
-    app::RegisterAllComponents();
-    store = tv::KvStore::InMemory();
-    SaveLoadData::BindStore(store.get());
-    Env() = ProfileEnv{};
-    Env().deviceUniqueIdentifier = "Shop0123456789abcdef";
-    Modules = ModulesState{};
-    tv::Input::Get().Reset();
     SetLocalClock(&Now);
-    world.SetContentDir("content");
-    tv::AnimClips().SetFolder("content/anim");
-    world.AddSystem(tv::MakeAnimationSystem());
-    std::string error;
-    ASSERT_TRUE(world.LoadSceneNow("LoadData", &error)) << error;
-    while (world.activeScene() != "MainGame" && world.clock().sinceStart < 20) Frame();
-    ASSERT_EQ(world.activeScene(), "MainGame") << world.lastError();
-    Frame();
+    ASSERT_NO_FATAL_FAILURE(LoadMainScene("Shop0123456789abcdef"));
     page = PageMainGame::Main();
-    ASSERT_NE(page, nullptr);
     Modules.gameGuide = "NO";
   }
   void TearDown() override {
-    tv::Time::SetScale(1);
-    tv::Input::Get().Reset();
     SetLocalClock(nullptr);
-    SaveLoadData::BindStore(nullptr);
-    Modules = ModulesState{};
-    Env() = ProfileEnv{};
+    MainSceneTest::TearDown();
   }
 
-  void Frame() {
-    now += kFrame;
-    tv::Input::Get().BeginFrame(now);
-    world.Step(kFrame);
-  }
-  void Frames(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) Frame();
-  }
-  tv::SceneObject* Find(const std::string& path) { return world.Find(path); }
-  void Click(const std::string& path) {
-    tv::SceneObject* o = Find(path);
-    ASSERT_NE(o, nullptr) << path;
-    ASSERT_TRUE(o->activeInHierarchy()) << path;
-    auto* b = o->Get<tv::ui::Button>();
-    ASSERT_NE(b, nullptr) << path;
-    b->Click();
-  }
-  std::string TextAt(const std::string& path) {
-    tv::SceneObject* o = Find(path);
-    auto* t = o ? o->Get<tv::ui::Text>() : nullptr;
-    return t ? t->text : "(none)";
-  }
-  bool Shown(const std::string& path) {
-    tv::SceneObject* o = Find(path);
-    return o && o->activeInHierarchy();
-  }
   void OpenShop() {
     Click("MainGame/containMainGame/containUIMenu/MenuButtons/ButtonShop");
     Frames(0.3);
@@ -107,10 +62,7 @@ class ShopScenes : public ::testing::Test {
   }
   int Label(const std::string& path) { return ModulesState::IntParseFast(TextAt(path)); }
 
-  std::unique_ptr<tv::KvStore> store;
-  tv::World world;
   PageMainGame* page = nullptr;
-  double now = 0;
 };
 
 TEST_F(ShopScenes, AnItemAndAnUpgradeBoughtByClicksCostTheirLabelsAndAreStored) {

@@ -1,0 +1,107 @@
+// The real main scene, booted headless for a test: the loading scene runs until the main scene is
+// active, with an in-memory profile store and the animation system (dialogs and covers move by their
+// animations). Derive a fixture from MainSceneTest and call LoadMainScene(device) from its SetUp,
+//   ASSERT_NO_FATAL_FAILURE(LoadMainScene("Dev00123456789abcdef"));
+// take PageMainGame::Main() if the test needs the menu's page, then step frames and reach objects by
+// their paths, as a player's taps would. Set anything the boot must see (extra components, a fake
+// clock) before the call; TearDown puts the shared state back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/game_hooks.h"
+#include "core/modules.h"
+#include "core/profile_env.h"
+#include "core/save_load_data.h"
+#include "mainscreen/page_main_game.h"
+#include "platform/anim/animation.h"
+#include "platform/input/input.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/time.h"
+#include "platform/scene/world.h"
+#include "platform/store/kv_store.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/graphics.h"
+
+namespace game {
+
+class MainSceneTest : public ::testing::Test {
+ public:
+  static constexpr float kStep = 1 / 60.f;
+
+  void LoadMainScene(const std::string& device) {
+    app::RegisterAllComponents();
+    store = tv::KvStore::InMemory();
+    SaveLoadData::BindStore(store.get());
+    Env() = ProfileEnv{};
+    Env().deviceUniqueIdentifier = device;
+    Modules = ModulesState{};
+    tv::Input::Get().Reset();
+    world.SetContentDir("content");
+    tv::AnimClips().SetFolder("content/anim");
+    world.AddSystem(tv::MakeAnimationSystem());
+    std::string error;
+    ASSERT_TRUE(world.LoadSceneNow("LoadData", &error)) << error;
+    while (world.activeScene() != "MainGame" && world.clock().sinceStart < 20) Frame();
+    ASSERT_EQ(world.activeScene(), "MainGame") << world.lastError();
+    Frame();
+    ASSERT_NE(PageMainGame::Main(), nullptr);
+  }
+  void TearDown() override {
+    tv::Time::SetScale(1);
+    tv::Input::Get().Reset();
+    SaveLoadData::BindStore(nullptr);
+    Modules = ModulesState{};
+    Env() = ProfileEnv{};
+  }
+
+  void Frame() {
+    now += kStep;
+    tv::Input::Get().BeginFrame(now);
+    world.Step(kStep);
+  }
+  void Frames(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5); ++i) Frame();
+  }
+  // Frames until `done` holds, at most `seconds` of game time; false when it never held.
+  template <class F>
+  bool Until(F done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kStep); ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  void Back() {
+    tv::Input::Get().QueueKey(now, tv::kKeyBack);
+    Frame();
+  }
+  tv::SceneObject* Find(const std::string& path) { return world.Find(path); }
+  bool Shown(const std::string& path) {
+    tv::SceneObject* o = Find(path);
+    return o && o->activeInHierarchy();
+  }
+  // A tap on a button the player can see.
+  void Click(const std::string& path) {
+    tv::SceneObject* o = Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(o->activeInHierarchy()) << path;
+    auto* b = o->Get<tv::ui::Button>();
+    ASSERT_NE(b, nullptr) << path;
+    b->Click();
+  }
+  std::string TextAt(const std::string& path) {
+    tv::SceneObject* o = Find(path);
+    auto* t = o ? o->Get<tv::ui::Text>() : nullptr;
+    return t ? t->text : "(none)";
+  }
+
+  std::unique_ptr<tv::KvStore> store;
+  tv::World world;
+  double now = 0;
+};
+
+}  // namespace game
