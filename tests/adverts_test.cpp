@@ -1,40 +1,30 @@
 // Adverts and the come-back reminder in whole headless launches: runs end by running off the track,
 // the house interstitial waits for the fourth run's end, and every start replaces the reminder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <string>
+#include <vector>
 
-#include "core/core_start.h"
-#include "core/modules.h"
+#include "tests/support/game_launch.h"
+#include "tests/support/seeded_profile.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
+using tv::testing::ObjectEndingWith;
 
 constexpr const char* kCard = "HouseAdvert/AdInterstitial";
 
-class AdvertScenario : public ::testing::Test {
+class AdvertScenario : public tv::testing::GameLaunchTest {
  protected:
+  // A profile past the guide and its first-run bonus, so a run ends with the continue offer.
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tollvane-ads-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    // A profile past the guide and its first-run bonus, so a run ends with the continue offer.
-    game::StartCore((dir / "profile").string());
-    game::Modules.LoadDataSave();
-    game::Modules.gameGuide = "NO";
-    game::Modules.SaveGameGuide();
-    game::Modules.bonusFirst = 1;
-    game::Modules.SaveBonusWinFirst();
-    game::StopCore();
+    GameLaunchTest::SetUp();
+    tv::testing::WriteProfile(dir / "profile", {.firstRunBonusTaken = true});
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // Runs ending one after another: tap at T, two swipes into the left wall once play is up (the
   // pursuer is still near: caught); once the continue offer has run out, home from the result screens,
@@ -52,33 +42,11 @@ class AdvertScenario : public ::testing::Test {
     return s;
   }
 
-  // One launch on the data folder `data` (a fresh copy of the profile unless `keep`).
+  // One launch on a fresh copy of the profile, or on the folder the last launch left when `keep`.
   json Launch(const std::string& script, double seconds, bool keep = false) {
-    const fs::path data = dir / "data-run";
-    if (!keep) {
-      fs::remove_all(data);
-      fs::copy(dir / "profile", data, fs::copy_options::recursive);
-    }
-    std::ofstream(dir / "script.txt") << script;
-    const std::string out = (dir / "out.json").string();
-    const std::string cmd = std::string(TOLLVANE_BIN) + " --headless --data-dir " + data.string() + " --seconds " +
-                            std::to_string(seconds) + " --input " + (dir / "script.txt").string() + " --dump " + out +
-                            " >/dev/null 2>" + (dir / "err.txt").string();
-    const int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "exit " << raw;
-    std::ifstream in(out);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return json::parse(ss.str(), nullptr, false);
+    const std::filesystem::path data = keep ? dir / "data-run" : FreshCopy(dir / "profile");
+    return GameLaunchTest::Launch(data, script, seconds);
   }
-
-  static const json* Object(const json& dump, const std::string& tail) {
-    for (const json& o : dump["objects"])
-      if (o["path"].get<std::string>().ends_with(tail)) return &o;
-    return nullptr;
-  }
-
-  fs::path dir;
 };
 
 TEST_F(AdvertScenario, TheHouseInterstitialComesAfterTheThirdRunAndClosesToTheMenu) {
@@ -100,19 +68,19 @@ TEST_F(AdvertScenario, TheHouseInterstitialComesAfterTheThirdRunAndClosesToTheMe
     json dump = Launch(r.script, r.at);
     ASSERT_FALSE(dump.is_discarded()) << r.why;
     EXPECT_EQ(dump["modules"]["statusGame"], "menu") << r.why;
-    const json* card = Object(dump, kCard);
+    const json* card = ObjectEndingWith(dump, kCard);
     EXPECT_EQ(card != nullptr && (*card)["active"].get<bool>(), r.card) << r.why;
-    const json* banner = Object(dump, "HouseBanner/AdBanner");
+    const json* banner = ObjectEndingWith(dump, "HouseBanner/AdBanner");
     EXPECT_TRUE(banner && (*banner)["active"].get<bool>()) << r.why << ": the banner stays";
   }
 }
 
 TEST_F(AdvertScenario, EachStartReplacesTheOneComeBackReminder) {
-  const fs::path pending = dir / "data-run" / "reminders";
+  const std::filesystem::path pending = dir / "data-run" / "reminders";
   for (int launch = 1; launch <= 2; ++launch) {
     json dump = Launch("", 9, launch > 1);
     ASSERT_FALSE(dump.is_discarded());
-    const json* call = Object(dump, "/Notifications");
+    const json* call = ObjectEndingWith(dump, "/Notifications");
     ASSERT_NE(call, nullptr);
     // 2026-01-01 09:00 pinned: four days on at the scene's 19:00 of entry 3, less the seconds of boot.
     const int delay = (*call)["components"]["CallNotifications"]["timeDelay"];

@@ -1,12 +1,12 @@
 // Runs the real game program headless and checks exit codes, messages and determinism.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <string>
+
+#include "tests/support/game_launch.h"
 
 namespace {
 
@@ -17,16 +17,8 @@ struct Result {
   std::string err;
 };
 
-class Cli : public ::testing::Test {
+class Cli : public tv::testing::GameLaunchTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("tollvane-cli-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   std::string Write(const std::string& name, const std::string& text) {
     fs::path p = dir / name;
     fs::create_directories(p.parent_path());
@@ -34,23 +26,18 @@ class Cli : public ::testing::Test {
     return p.string();
   }
 
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  static std::string Read(const std::string& path) { return tv::testing::ReadFile(path); }
 
   Result Run(const std::string& args) { return RunWithData((dir / "data").string(), args); }
 
+  // The program with exactly `args` (and no web service), windowed or headless.
   Result RunWithData(const std::string& dataDir, const std::string& args) {
     std::string errFile = (dir / "stderr.txt").string();
-    std::string cmd = std::string(TOLLVANE_BIN) + " --data-dir " + dataDir + " " + args + " 2>" + errFile + " >/dev/null";
+    std::string cmd = std::string(TOLLVANE_BIN) + " --data-dir " + dataDir + " --server " + tv::testing::kNoService +
+                      " " + args + " 2>" + errFile + " >/dev/null";
     int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(errFile)};
   }
-
-  fs::path dir;
 };
 
 TEST_F(Cli, TwoHeadlessRunsWithTheSameSeedAndScriptDumpTheSameBytes) {

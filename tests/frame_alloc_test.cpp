@@ -11,13 +11,14 @@
 
 #include "app/frame_step.h"
 #include "app/game_hooks.h"
-#include "core/core_start.h"
 #include "core/modules.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/random.h"
 #include "platform/scene/world.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/no_service.h"
+#include "tests/support/seeded_profile.h"
 #include "platform/ui/graphics.h"
 #include "world/barrier_information.h"
 #include "world/pickup_hooks.h"
@@ -35,20 +36,14 @@ struct GameRun {
 
   GameRun() {
     fs::remove_all(data);
-    {  // A profile past the first-run guide, so the run scores and the whole track streams.
-      game::StartCore(data.string());
-      game::Modules.LoadDataSave();
-      game::Modules.gameGuide = "NO";
-      game::Modules.SaveGameGuide();
-      game::StopCore();
-      game::Modules = game::ModulesState{};
-    }
+    tv::testing::WriteProfile(data);  // past the first-run guide, so the run scores and the whole track streams
     world.SetContentDir("content");
     tv::Random::Seed(3);
     app::RegisterAllComponents();
     app::Options options;
     options.headless = true;
     options.dataDir = data.string();
+    options.server = tv::testing::kNoService;
     app::StartGame(options, world);
     input.Reset();
   }

@@ -2,48 +2,24 @@
 // cooldown after the first start; its watch button plays the house reel through the advert
 // controller, a reel watched to its end pays one or two boards, and a reel closed early pays nothing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+
+#include "tests/support/game_launch.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
-class FreeRewardLaunch : public ::testing::Test {
+class FreeRewardLaunch : public tv::testing::GameLaunchTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("tollvane-rewards-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
+  // A launch on a new profile.
   json Launch(const std::string& script, double seconds) {
-    const fs::path data = dir / "data";
-    fs::remove_all(data);
-    std::ofstream(dir / "script.txt") << script;
-    const std::string out = (dir / "out.json").string();
-    const std::string cmd = std::string(TOLLVANE_BIN) + " --headless --seed 3 --data-dir " + data.string() +
-                            " --seconds " + std::to_string(seconds) + " --input " + (dir / "script.txt").string() +
-                            " --dump " + out + " >/dev/null 2>" + (dir / "err.txt").string();
-    const int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "exit " << raw;
-    std::ifstream in(out);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return json::parse(ss.str(), nullptr, false);
+    std::filesystem::remove_all(dir / "data");
+    return GameLaunchTest::Launch(dir / "data", script, seconds, "--seed 3");
   }
-
-  fs::path dir;
 };
 
 // The box opens 24 s into the launch (its 15 s cooldown started at the first start) and the watch

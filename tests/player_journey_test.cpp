@@ -5,15 +5,13 @@
 // the player goes home with the coins stored. The crashes are found from the dumps, not from a timetable,
 // so a change to the track moves them without breaking the journey.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
+
+#include "tests/support/game_launch.h"
 
 namespace {
 
@@ -23,32 +21,17 @@ using nlohmann::json;
 const std::string kDialogs = "MainGame/containMainGame/Dialogs/";
 const std::string kSaveMe = kDialogs + "mesSaveMeBox/Panel/";
 
-class PlayerJourney : public ::testing::Test {
+class PlayerJourney : public tv::testing::GameLaunchTest {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tollvane-journey-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    GameLaunchTest::SetUp();
     fs::create_directories(dir / "profile");
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // One launch from the profile as the last kept launch left it, played to `seconds` of game time. The
   // profile itself moves on only with Keep(), so the same launch can be looked at several times.
   json Launch(const std::string& script, double seconds) {
-    std::ofstream(dir / "script.txt") << script;
-    const fs::path data = dir / "data-run";
-    fs::remove_all(data);
-    fs::copy(dir / "profile", data, fs::copy_options::recursive);
-    const std::string out = (dir / "out.json").string();
-    const std::string cmd = std::string(TOLLVANE_BIN) + " --headless --data-dir " + data.string() +
-                            " --seconds " + std::to_string(seconds) + " --input " + (dir / "script.txt").string() +
-                            " --dump " + out + " >/dev/null 2>" + (dir / "err.txt").string();
-    const int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "exit " << raw;
-    std::ifstream in(out);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    json dump = json::parse(ss.str(), nullptr, false);
+    json dump = GameLaunchTest::Launch(FreshCopy(dir / "profile"), script, seconds);
     EXPECT_FALSE(dump.is_discarded()) << "no dump at " << seconds << " s";
     return dump;
   }
@@ -80,13 +63,8 @@ class PlayerJourney : public ::testing::Test {
     return crash;
   }
 
-  static const json* Object(const json& dump, const std::string& path) {
-    for (const json& o : dump["objects"])
-      if (o["path"] == path) return &o;
-    return nullptr;
-  }
   static std::string Text(const json& dump, const std::string& path) {
-    const json* o = Object(dump, path);
+    const json* o = tv::testing::Object(dump, path);
     return o ? (*o)["components"]["Text"]["text"].get<std::string>() : "<missing " + path + ">";
   }
   // The in-run and menu dialogs that are open: exactly the ones a step expects, and no other.
@@ -103,14 +81,9 @@ class PlayerJourney : public ::testing::Test {
   static int StoredInt(const json& dump, const char* key) {
     return dump["store"].contains(key) ? std::stoi(dump["store"][key].get<std::string>()) : -1;
   }
-  static bool Shown(const json& dump, const std::string& path) {
-    const json* o = Object(dump, path);
-    return o && (*o)["active"];
-  }
+  static bool Shown(const json& dump, const std::string& path) { return tv::testing::Active(dump, path); }
 
   static std::string At(double t, const std::string& event) { return std::to_string(t) + " " + event + "\n"; }
-
-  fs::path dir;
 };
 
 using Dialogs = std::set<std::string>;

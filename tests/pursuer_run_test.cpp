@@ -1,53 +1,25 @@
 // The pursuer in a real run, headless: a swipe into the side wall after the guide brings him near and
 // into view, and after the game's far time he has fallen back out of sight.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "core/core_start.h"
-#include "core/modules.h"
+#include "tests/support/game_launch.h"
+#include "tests/support/seeded_profile.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
-class PursuerRun : public ::testing::Test {
+class PursuerRun : public tv::testing::GameLaunchTest {
  protected:
+  // A profile that has been through the guide.
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tollvane-pursuer-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    // A profile that has been through the guide, written by the game's own writer.
-    game::StartCore((dir / "profile").string());
-    game::Modules.LoadDataSave();
-    game::Modules.gameGuide = "NO";
-    game::Modules.SaveGameGuide();
-    game::StopCore();
+    GameLaunchTest::SetUp();
+    tv::testing::WriteProfile(dir / "profile");
   }
-  void TearDown() override { fs::remove_all(dir); }
 
-  json RunTo(const std::string& script, double seconds) {
-    std::ofstream(dir / "script.txt") << script;
-    const fs::path data = dir / "data-run";
-    fs::remove_all(data);
-    fs::copy(dir / "profile", data, fs::copy_options::recursive);
-    const std::string out = (dir / "out.json").string();
-    const std::string cmd = std::string(TOLLVANE_BIN) + " --headless --data-dir " + data.string() +
-                            " --seconds " + std::to_string(seconds) + " --input " + (dir / "script.txt").string() +
-                            " --dump " + out + " >/dev/null 2>" + (dir / "err.txt").string();
-    const int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "exit " << raw;
-    std::ifstream in(out);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return json::parse(ss.str(), nullptr, false);
-  }
+  json RunTo(const std::string& script, double seconds) { return Launch(FreshCopy(dir / "profile"), script, seconds); }
 
   // The object that carries the pursuer's component.
   static const json* Pursuer(const json& dump) {
@@ -64,8 +36,6 @@ class PursuerRun : public ::testing::Test {
     }
     return false;
   }
-
-  fs::path dir;
 };
 
 // The new-best screen keeps its own copy of the runner, made before the run.

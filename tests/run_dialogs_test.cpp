@@ -2,66 +2,23 @@
 // the resume countdown and home with the run kept; and a new player's guide to its head-start step.
 // The crash dialogs are driven in the real scene in dialogs_test.cpp.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "core/core_start.h"
-#include "core/modules.h"
+#include "tests/support/game_launch.h"
+#include "tests/support/seeded_profile.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
+using tv::testing::Active;
 
-class RunThroughDialogs : public ::testing::Test {
+class RunThroughDialogs : public tv::testing::GameLaunchTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("tollvane-dialogs-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  // A player past the guide with three keys and the first-run bonus behind them.
+  void SeedProfileAfterGuide() { tv::testing::WriteProfile(dir / "profile", {.keys = 3, .firstRunBonusTaken = true}); }
 
-  void SeedProfileAfterGuide() {
-    // A player past the guide with three keys, written by the game's own writers.
-    game::StartCore((dir / "profile").string());
-    game::Modules.LoadDataSave();
-    game::Modules.gameGuide = "NO";
-    game::Modules.SaveGameGuide();
-    game::Modules.totalKey = 3;
-    game::Modules.SaveKey();
-    game::Modules.bonusFirst = 1;
-    game::Modules.SaveBonusWinFirst();
-    game::StopCore();
-  }
-
-  json RunTo(const std::string& script, double seconds) {
-    std::ofstream(dir / "script.txt") << script;
-    const fs::path data = dir / "data-run";
-    fs::remove_all(data);
-    if (fs::exists(dir / "profile")) fs::copy(dir / "profile", data, fs::copy_options::recursive);
-    const std::string out = (dir / "out.json").string();
-    const std::string cmd = std::string(TOLLVANE_BIN) + " --headless --data-dir " + data.string() +
-                            " --seconds " + std::to_string(seconds) + " --input " + (dir / "script.txt").string() +
-                            " --dump " + out + " >/dev/null 2>" + (dir / "err.txt").string();
-    const int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "exit " << raw;
-    std::ifstream in(out);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return json::parse(ss.str(), nullptr, false);
-  }
-  static bool Active(const json& dump, const std::string& path) {
-    for (const json& o : dump["objects"])
-      if (o["path"] == path) return o["active"];
-    return false;
-  }
-
-  fs::path dir;
+  json RunTo(const std::string& script, double seconds) { return Launch(FreshCopy(dir / "profile"), script, seconds); }
 };
 
 constexpr const char* kBox = "MainGame/containMainGame/Dialogs/";

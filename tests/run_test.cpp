@@ -1,20 +1,15 @@
 // Whole headless runs from launch: tap to play, swipes through the first-run guide, and the score of a
 // run after the guide. Each row runs the real program to a moment and reads its dump.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "core/core_start.h"
-#include "core/modules.h"
+#include "tests/support/game_launch.h"
+#include "tests/support/seeded_profile.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 // Game time from launch: the logo and the loading scene take the first seconds; the menu is up by 8 s.
@@ -26,43 +21,14 @@ constexpr const char* kGuideScript =
     "15.5 swipe down\n"
     "17.0 swipe right\n";
 
-class RunScenario : public ::testing::Test {
+class RunScenario : public tv::testing::GameLaunchTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("tollvane-run-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "script.txt") << kGuideScript;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  void WriteScript(const std::string& text) { std::ofstream(dir / "script.txt") << text; }
-  void SeedProfileAfterGuide() {
-    // A profile that has been through the guide, written by the game's own writer.
-    game::StartCore((dir / "profile").string());
-    game::Modules.LoadDataSave();  // binds the profile's scrambling key
-    game::Modules.gameGuide = "NO";
-    game::Modules.SaveGameGuide();
-    game::StopCore();
-  }
+  void WriteScript(const std::string& text) { script = text; }
+  // A profile that has been through the guide.
+  void SeedProfileAfterGuide() { tv::testing::WriteProfile(dir / "profile"); }
 
   // A fresh copy of the profile for each run, so every row starts from the same launch.
-  json RunTo(double seconds) {
-    const fs::path data = dir / "data-run";
-    fs::remove_all(data);
-    if (fs::exists(dir / "profile")) fs::copy(dir / "profile", data, fs::copy_options::recursive);
-    const std::string out = (dir / "out.json").string();
-    const std::string cmd = std::string(TOLLVANE_BIN) + " --headless --data-dir " + data.string() +
-                            " --seconds " + std::to_string(seconds) + " --input " + (dir / "script.txt").string() +
-                            " --dump " + out + " >/dev/null 2>" + (dir / "err.txt").string();
-    const int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "exit " << raw;
-    std::ifstream in(out);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return json::parse(ss.str(), nullptr, false);
-  }
+  json RunTo(double seconds) { return Launch(FreshCopy(dir / "profile"), script, seconds); }
 
   // Not the copy of the runner the new-best screen keeps, made before the run.
   static const json* Component(const json& dump, const std::string& objectName, const std::string& type) {
@@ -76,7 +42,7 @@ class RunScenario : public ::testing::Test {
     return nullptr;
   }
 
-  fs::path dir;
+  std::string script = kGuideScript;
 };
 
 TEST_F(RunScenario, TheFirstRunIsTheGuideStepByStep) {
@@ -129,13 +95,6 @@ TEST_F(RunScenario, AfterTheGuideTheScoreGrowsWithTheDistance) {
   }
 }
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 TEST_F(RunScenario, TwoSideWallHitsWhileThePursuerIsNearEndTheRunCaught) {
   SeedProfileAfterGuide();
   // Play begins by 11 s; the pursuer has fallen back by 17 s. Left into the left lane, then twice into
@@ -159,7 +118,7 @@ TEST_F(RunScenario, TwoSideWallHitsWhileThePursuerIsNearEndTheRunCaught) {
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ((*hero)["numberLaneOld"], r.lane) << r.at;
   }
-  EXPECT_NE(ReadAll(dir / "err.txt").find("Die : policeCatch"), std::string::npos);
+  EXPECT_NE(Err().find("Die : policeCatch"), std::string::npos);
 }
 
 TEST_F(RunScenario, RunningStraightOnCrashesIntoAnObstacleAndTheContinueOfferComes) {
@@ -169,7 +128,7 @@ TEST_F(RunScenario, RunningStraightOnCrashesIntoAnObstacleAndTheContinueOfferCom
   // opens, runs out with no answer, and the first ended run's bonus is offered.
   json dump = RunTo(70);
   ASSERT_FALSE(dump.is_discarded());
-  const std::string err = ReadAll(dir / "err.txt");
+  const std::string err = Err();
   EXPECT_NE(err.find("Die : "), std::string::npos) << err;
   EXPECT_EQ(dump["modules"]["statusGame"], "over");
   bool bonusShown = false;
