@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -9,14 +10,15 @@
 #include <thread>
 #include <vector>
 
+#include "server/player_boards.h"
 #include "server/store.h"
 
 namespace tv::server {
 namespace {
 
-// Each board reads its rows from its own index alone (the shown name and avatar are in it), so a read
-// costs the same with a million players as with a thousand. Files made with the earlier narrower
-// indexes get these on their first start.
+// The table holds one row per device under its id, and nothing else: the boards are kept in memory
+// (PlayerBoards), loaded from the table at start, so a new device writes one row and no index entries.
+// Files made with the board indexes of earlier versions lose them on their first start.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS players (
   id_user TEXT PRIMARY KEY,
@@ -33,10 +35,13 @@ CREATE TABLE IF NOT EXISTS players (
 DROP INDEX IF EXISTS players_world;
 DROP INDEX IF EXISTS players_country;
 DROP INDEX IF EXISTS players_wins;
-CREATE INDEX IF NOT EXISTS players_world_rows ON players (score DESC, reached, id_user, name, avatar);
-CREATE INDEX IF NOT EXISTS players_country_rows ON players (country, score DESC, reached, id_user, name, avatar);
-CREATE INDEX IF NOT EXISTS players_wins_rows ON players (win DESC, win_reached, id_user, name, avatar);
+DROP INDEX IF EXISTS players_world_rows;
+DROP INDEX IF EXISTS players_country_rows;
+DROP INDEX IF EXISTS players_wins_rows;
 )sql";
+
+constexpr const char* kLoad =
+    "SELECT id_user, name, avatar, country, score, reached, win, lose, fail, win_reached FROM players";
 
 // Every SET expression reads the row as it was, so "reached" compares against the old score. A post
 // that would leave the row as it is (no new best, no counters, the same name, avatar and country: most
@@ -55,13 +60,6 @@ ON CONFLICT (id_user) DO UPDATE SET
 WHERE excluded.score > players.score OR excluded.win > 0 OR excluded.lose > 0 OR excluded.fail > 0 OR
   excluded.name <> players.name OR excluded.avatar <> players.avatar OR excluded.country <> players.country
 )sql";
-
-constexpr const char* kReadWorld =
-    "SELECT name, avatar, score, id_user FROM players ORDER BY score DESC, reached, id_user LIMIT ?1";
-constexpr const char* kReadCountry =
-    "SELECT name, avatar, score, id_user FROM players WHERE country = ?2 ORDER BY score DESC, reached, id_user LIMIT ?1";
-constexpr const char* kReadWins =
-    "SELECT name, avatar, win, id_user FROM players ORDER BY win DESC, win_reached, id_user LIMIT ?1";
 
 // Past this many pages in the log (256 MB of 4 KB pages) the checkpointer has the writer start it over
 // once that is cheap; past the cap (1 GB) at any cost. Starting over holds the writer for the last
@@ -82,10 +80,7 @@ class SqliteStore final : public Store {
       wake_.notify_one();
       checkpointer_.join();
     }
-    for (sqlite3_stmt* statement : {upsert_, begin_, commit_, rollback_, world_, country_, wins_}) {
-      sqlite3_finalize(statement);
-    }
-    sqlite3_close(reader_);
+    for (sqlite3_stmt* statement : {upsert_, begin_, commit_, rollback_, version_}) sqlite3_finalize(statement);
     sqlite3_close(db_);
   }
 
@@ -109,18 +104,8 @@ class SqliteStore final : public Store {
       return false;
     }
     if (!(Prepare(db_, kUpsert, &upsert_, error) && Prepare(db_, "BEGIN IMMEDIATE", &begin_, error) &&
-          Prepare(db_, "COMMIT", &commit_, error) && Prepare(db_, "ROLLBACK", &rollback_, error))) {
-      return false;
-    }
-    // Boards are read on a connection of their own, so a read never waits for the writer's transaction
-    // and always sees the last commit.
-    if (sqlite3_open_v2(path.c_str(), &reader_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-      return Fail(error, "cannot open " + path + " for reads");
-    }
-    sqlite3_busy_timeout(reader_, 2000);
-    sqlite3_exec(reader_, "PRAGMA cache_size = -32768; PRAGMA mmap_size = 268435456;", nullptr, nullptr, nullptr);
-    if (!(Prepare(reader_, kReadWorld, &world_, error) && Prepare(reader_, kReadCountry, &country_, error) &&
-          Prepare(reader_, kReadWins, &wins_, error))) {
+          Prepare(db_, "COMMIT", &commit_, error) && Prepare(db_, "ROLLBACK", &rollback_, error) &&
+          Prepare(db_, "PRAGMA data_version", &version_, error) && Fresh(error))) {
       return false;
     }
     sqlite3* checkpoints = nullptr;
@@ -140,22 +125,30 @@ class SqliteStore final : public Store {
 
   bool Save(std::span<const protocol::ScorePost> posts, int64_t firstReached, std::string& error) override {
     std::lock_guard writing(writeMutex_);
+    if (!Fresh(error)) return false;
+    // What each post leaves, from memory: a post that changes nothing never reaches the table. Only
+    // this thread changes the boards, so it reads them without the lock.
+    changes_.clear();
+    for (size_t at = 0; at < posts.size(); ++at) {
+      PlayerRecord next;
+      if (boards_->Merge(posts[at], firstReached + static_cast<int64_t>(at), next)) {
+        changes_.push_back({at, std::move(next)});
+      }
+    }
+    if (changes_.empty()) return true;
+    // In id order, so that neighbouring rows of the table are written one after another.
+    std::sort(changes_.begin(), changes_.end(),
+              [&](const Change& a, const Change& b) { return posts[a.post].idUser < posts[b.post].idUser; });
     if (!Step(begin_, error)) return false;
-    // In id order, so that neighbouring rows of the table are written one after another; each post
-    // keeps the time of its place in the arrival order.
-    order_.resize(posts.size());
-    for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return posts[a].idUser < posts[b].idUser; });
-    for (const size_t at : order_) {
-      const auto& post = posts[at];
-      const int64_t reachedAt = firstReached + static_cast<int64_t>(at);
+    for (const Change& change : changes_) {
+      const auto& post = posts[change.post];
       sqlite3_reset(upsert_);
       Bind(upsert_, 1, post.idUser);
       Bind(upsert_, 2, post.name);
       Bind(upsert_, 3, post.avatar);
       Bind(upsert_, 4, post.country);
       sqlite3_bind_int64(upsert_, 5, post.score);
-      sqlite3_bind_int64(upsert_, 6, reachedAt);
+      sqlite3_bind_int64(upsert_, 6, firstReached + static_cast<int64_t>(change.post));
       sqlite3_bind_int64(upsert_, 7, post.win);
       sqlite3_bind_int64(upsert_, 8, post.lose);
       sqlite3_bind_int64(upsert_, 9, post.fail);
@@ -165,33 +158,63 @@ class SqliteStore final : public Store {
         return false;
       }
     }
-    if (Step(commit_, error)) return true;
-    std::string ignored;
-    Step(rollback_, ignored);
-    return false;
+    if (!Step(commit_, error)) {
+      std::string ignored;
+      Step(rollback_, ignored);
+      return false;
+    }
+    // Stored: the boards show it from now on.
+    std::lock_guard reading(boardsMutex_);
+    for (const Change& change : changes_) boards_->Apply(posts[change.post].idUser, change.record);
+    return true;
   }
 
+  // From memory. Rows another connection committed (another process on the file, a tool) are loaded
+  // first when the writer is free to look; a busy writer looks before its next transaction.
   bool Read(Board board, std::string_view country, int limit, std::vector<StoredRow>& rows,
             std::string& error) override {
-    sqlite3_stmt* statement = board == Board::world ? world_ : board == Board::country ? country_ : wins_;
-    sqlite3_reset(statement);
-    sqlite3_bind_int(statement, 1, limit);
-    if (board == Board::country) Bind(statement, 2, country);
-    rows.clear();
-    while (true) {
-      const int rc = sqlite3_step(statement);
-      if (rc == SQLITE_DONE) break;
-      if (rc != SQLITE_ROW) {
-        sqlite3_reset(statement);
-        return Fail(error, sqlite3_errmsg(reader_));
-      }
-      rows.push_back({Text(statement, 0), Text(statement, 1), sqlite3_column_int64(statement, 2), Text(statement, 3)});
-    }
-    sqlite3_reset(statement);
+    if (std::unique_lock writing(writeMutex_, std::try_to_lock); writing && !Fresh(error)) return false;
+    std::lock_guard reading(boardsMutex_);
+    boards_->Read(board, country, limit, rows);
     return true;
   }
 
  private:
+  struct Change {
+    size_t post;  // its index in the batch
+    PlayerRecord record;
+  };
+
+  // With writeMutex_ held: loads the boards anew when another connection has committed since they
+  // were last loaded (and at the first call). This process's own commits keep them up to date.
+  bool Fresh(std::string& error) {
+    sqlite3_reset(version_);
+    if (sqlite3_step(version_) != SQLITE_ROW) {
+      sqlite3_reset(version_);
+      return Fail(error, sqlite3_errmsg(db_));
+    }
+    const int64_t version = sqlite3_column_int64(version_, 0);
+    sqlite3_reset(version_);
+    if (boards_ && version == dataVersion_) return true;
+    auto boards = std::make_unique<PlayerBoards>();
+    sqlite3_stmt* load = nullptr;
+    if (!Prepare(db_, kLoad, &load, error)) return false;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(load)) == SQLITE_ROW) {
+      boards->Load(Text(load, 0), {Text(load, 1), Text(load, 2), Text(load, 3), sqlite3_column_int64(load, 4),
+                                   sqlite3_column_int64(load, 5), sqlite3_column_int64(load, 6),
+                                   sqlite3_column_int64(load, 7), sqlite3_column_int64(load, 8),
+                                   sqlite3_column_int64(load, 9)});
+    }
+    sqlite3_finalize(load);
+    if (rc != SQLITE_DONE) return Fail(error, "cannot load the players: " + std::string(sqlite3_errmsg(db_)));
+    std::lock_guard reading(boardsMutex_);
+    boards_ = std::move(boards);
+    dataVersion_ = version;
+    if (++loads_ > 1) std::fprintf(stderr, "DEBUG reload %d\n", loads_);
+    return true;
+  }
+
   // Copies the log into the database file off the answering loop, and keeps the log short. A passive
   // checkpoint never waits for the writer, but under steady posting it never catches up either, and a log
   // that is never reused grows without end (every page read then searches all of it). So once the log is
@@ -250,9 +273,13 @@ class SqliteStore final : public Store {
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
   }
 
-  sqlite3* db_ = nullptr;      // the writer's: Save
-  std::vector<size_t> order_;  // Save's
-  sqlite3* reader_ = nullptr;  // Read, which may run on another thread at the same time
+  sqlite3* db_ = nullptr;        // the writer's: Save
+  std::vector<Change> changes_;  // Save's
+  // Changed (and replaced) with writeMutex_ held, so Save reads them without boardsMutex_; Read holds it.
+  std::unique_ptr<PlayerBoards> boards_;
+  std::mutex boardsMutex_;
+  int64_t dataVersion_ = 0;  // of the last load
+  int loads_ = 0;
   std::thread checkpointer_;
   std::mutex mutex_;
   std::mutex writeMutex_;  // held by each transaction of Save, and by the checkpoint that ends a log
@@ -262,9 +289,7 @@ class SqliteStore final : public Store {
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
-  sqlite3_stmt* world_ = nullptr;
-  sqlite3_stmt* country_ = nullptr;
-  sqlite3_stmt* wins_ = nullptr;
+  sqlite3_stmt* version_ = nullptr;
 };
 
 }  // namespace

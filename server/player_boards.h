@@ -1,0 +1,88 @@
+// Every stored player in memory, with the three boards kept in order: the world's and each country's
+// by best score, the duels' by wins. A local store answers board reads from here, so its table needs
+// no board index, and a new device costs the writer one row instead of a row and three index entries.
+//
+// Usage:
+//   PlayerBoards boards;
+//   boards.Load(id, record);                             // each stored row, at start
+//   PlayerRecord next;
+//   if (boards.Merge(post, reachedAt, next)) { ... }     // what the post leaves; false: it changes nothing
+//   boards.Apply(post.idUser, next);                     // once it is stored
+//   boards.Read(Board::world, "", 30, rows);             // best first
+//
+// The merge is the store's rule: the higher score (with the time it was first reached), duel counters
+// added up and saturating at the 32-bit maximum, the posted name, avatar and country. Ties go to whoever
+// reached the value first, then to the lower id (byte order), as the table's own ordering would.
+//
+// Does not: lock (the owner does: one thread writes, readers hold the owner's lock), or see another
+// process's changes to the table it was loaded from.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "online/protocol.h"
+#include "server/store.h"
+
+namespace tv::server {
+
+struct PlayerRecord {
+  std::string name;
+  std::string avatar;
+  std::string country;
+  int64_t score = 0;
+  int64_t reached = 0;  // when the best score was first reached
+  int64_t win = 0;
+  int64_t lose = 0;
+  int64_t fail = 0;
+  int64_t winReached = 0;  // when the last win was posted (or the device was first stored)
+};
+
+class PlayerBoards {
+ public:
+  PlayerBoards() = default;
+  PlayerBoards(const PlayerBoards&) = delete;
+  PlayerBoards& operator=(const PlayerBoards&) = delete;
+
+  // A stored row; a second row of one id replaces the first.
+  void Load(const std::string& id, PlayerRecord record) { Apply(id, record); }
+  // What `post`, reached at `reachedAt`, leaves of the device's record; false when it would leave the
+  // record as it is (no new best, no duel counted, the same name, avatar and country).
+  bool Merge(const protocol::ScorePost& post, int64_t reachedAt, PlayerRecord& next) const;
+  // Stores the record and moves the device on its boards.
+  void Apply(const std::string& id, const PlayerRecord& record);
+  // At most `limit` rows, best first.
+  void Read(Board board, std::string_view country, int limit, std::vector<StoredRow>& rows) const;
+  const PlayerRecord* Find(std::string_view id) const;
+  size_t size() const { return players_.size(); }
+
+ private:
+  struct Place {
+    int64_t value;
+    int64_t reached;
+    const std::pair<const std::string, PlayerRecord>* player;  // players_'s, which stays where it is
+  };
+  struct Before {
+    bool operator()(const Place& a, const Place& b) const {
+      if (a.value != b.value) return a.value > b.value;
+      if (a.reached != b.reached) return a.reached < b.reached;
+      return a.player->first < b.player->first;
+    }
+  };
+  using Ranking = std::set<Place, Before>;
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+
+  std::unordered_map<std::string, PlayerRecord, Hash, std::equal_to<>> players_;
+  Ranking world_;
+  Ranking wins_;
+  std::unordered_map<std::string, Ranking, Hash, std::equal_to<>> countries_;
+};
+
+}  // namespace tv::server
