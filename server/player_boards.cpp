@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace tv::server {
 namespace {
@@ -33,21 +34,50 @@ bool PlayerBoards::Merge(const protocol::ScorePost& post, int64_t reachedAt, Pla
   return true;
 }
 
+// Moves the device to its new place, if that is among the kept ones. A place that got worse (which
+// the merge never makes, but a row loaded anew might) is found again among every player.
+template <class Key>
+void PlayerBoards::Improve(Top& top, const Place& now, Key key) {
+  const Before before;
+  auto mine = std::find_if(top.begin(), top.end(), [&](const Place& place) { return place.player == now.player; });
+  if (mine != top.end()) {
+    const bool worse = before(*mine, now);
+    top.erase(mine);
+    if (worse && top.size() + 1 == kKept) {
+      // Another player may now belong on the board: the best one not yet on it.
+      std::optional<Place> next;
+      for (const auto& player : players_) {
+        const Place place = key(player);
+        if (std::find_if(top.begin(), top.end(), [&](const Place& p) { return p.player == place.player; }) !=
+            top.end()) {
+          continue;
+        }
+        if (!next || before(place, *next)) next = place;
+      }
+      if (next) top.insert(std::upper_bound(top.begin(), top.end(), *next, before), *next);
+      return;
+    }
+  }
+  if (top.size() >= kKept && !before(now, top.back())) return;
+  top.insert(std::upper_bound(top.begin(), top.end(), now, before), now);
+  if (top.size() > kKept) top.pop_back();
+}
+
 void PlayerBoards::Apply(const std::string& id, const PlayerRecord& record) {
   auto [at, fresh] = players_.try_emplace(id);
   const auto* key = &*at;
   PlayerRecord& stored = at->second;
   if (!fresh) {
-    world_.erase({stored.score, stored.reached, key});
-    wins_.erase({stored.win, stored.winReached, key});
     if (const auto country = countries_.find(std::string_view(stored.country)); country != countries_.end()) {
       country->second.erase({stored.score, stored.reached, key});
       if (country->second.empty()) countries_.erase(country);
     }
   }
   stored = record;
-  world_.insert({stored.score, stored.reached, key});
-  wins_.insert({stored.win, stored.winReached, key});
+  Improve(world_, {stored.score, stored.reached, key},
+          [](const auto& player) { return Place{player.second.score, player.second.reached, &player}; });
+  Improve(wins_, {stored.win, stored.winReached, key},
+          [](const auto& player) { return Place{player.second.win, player.second.winReached, &player}; });
   auto country = countries_.find(std::string_view(stored.country));
   if (country == countries_.end()) country = countries_.try_emplace(stored.country).first;
   country->second.insert({stored.score, stored.reached, key});
@@ -55,13 +85,18 @@ void PlayerBoards::Apply(const std::string& id, const PlayerRecord& record) {
 
 void PlayerBoards::Read(Board board, std::string_view country, int limit, std::vector<StoredRow>& rows) const {
   rows.clear();
-  const Ranking* ranking = board == Board::world ? &world_ : board == Board::multiplayer ? &wins_ : nullptr;
-  if (board == Board::country) {
-    const auto found = countries_.find(country);
-    if (found == countries_.end()) return;
-    ranking = &found->second;
+  if (board != Board::country) return ReadTop(board == Board::world ? world_ : wins_, limit, rows);
+  const auto found = countries_.find(country);
+  if (found == countries_.end()) return;
+  for (const Place& place : found->second) {
+    if (static_cast<int>(rows.size()) >= limit) break;
+    const auto& [id, record] = *place.player;
+    rows.push_back({record.name, record.avatar, place.value, id});
   }
-  for (const Place& place : *ranking) {
+}
+
+void PlayerBoards::ReadTop(const Top& top, int limit, std::vector<StoredRow>& rows) const {
+  for (const Place& place : top) {
     if (static_cast<int>(rows.size()) >= limit) break;
     const auto& [id, record] = *place.player;
     rows.push_back({record.name, record.avatar, place.value, id});

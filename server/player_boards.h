@@ -1,6 +1,9 @@
 // Every stored player in memory, with the three boards kept in order: the world's and each country's
 // by best score, the duels' by wins. A local store answers board reads from here, so its table needs
 // no board index, and a new device costs the writer one row instead of a row and three index entries.
+// A device's place only ever improves (best scores and wins only grow), so the world and duel boards
+// keep just the longest board a client may ask for; a country board keeps all its players, since a
+// device that moves away leaves room for the next one.
 //
 // Usage:
 //   PlayerBoards boards;
@@ -74,14 +77,20 @@ class PlayerBoards {
     }
   };
   using Ranking = std::set<Place, Before>;
+  // The best kKept places, best first.
+  using Top = std::vector<Place>;
+  static constexpr size_t kKept = 30;  // the longest board a client may ask for
+  template <class Key>
+  void Improve(Top& top, const Place& now, Key key);
+  void ReadTop(const Top& top, int limit, std::vector<StoredRow>& rows) const;
   struct Hash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
 
   std::unordered_map<std::string, PlayerRecord, Hash, std::equal_to<>> players_;
-  Ranking world_;
-  Ranking wins_;
+  Top world_;
+  Top wins_;
   std::unordered_map<std::string, Ranking, Hash, std::equal_to<>> countries_;
 };
 

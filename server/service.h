@@ -12,8 +12,8 @@
 // A post is checked on the loop, queued, and handed at the end of the loop turn to a writer thread,
 // which stores all the posts it has been given since its last commit in one transaction and wakes the
 // loop; only then is the post answered "Done". Posts are stored in the order they arrived, so a device's
-// later post never lands before its earlier one. Board reads run on the loop, on the store's own read
-// connection (or, for a database across the network, on a few threads of their own, so the loop never
+// later post never lands before its earlier one. Board reads run on the loop, from the store's own
+// memory (or, for a database across the network, on a few threads of their own, so the loop never
 // waits for one); their answers are kept for a second at most, and dropped as soon as the loop learns
 // of a commit of this process that may have changed them.
 //

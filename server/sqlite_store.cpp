@@ -2,7 +2,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -211,7 +210,6 @@ class SqliteStore final : public Store {
     std::lock_guard reading(boardsMutex_);
     boards_ = std::move(boards);
     dataVersion_ = version;
-    if (++loads_ > 1) std::fprintf(stderr, "DEBUG reload %d\n", loads_);
     return true;
   }
 
@@ -279,7 +277,6 @@ class SqliteStore final : public Store {
   std::unique_ptr<PlayerBoards> boards_;
   std::mutex boardsMutex_;
   int64_t dataVersion_ = 0;  // of the last load
-  int loads_ = 0;
   std::thread checkpointer_;
   std::mutex mutex_;
   std::mutex writeMutex_;  // held by each transaction of Save, and by the checkpoint that ends a log

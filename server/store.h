@@ -7,7 +7,7 @@
 //   std::string error;
 //   auto store = OpenStore("sqlite:/path/scores.db", error);   // or "postgresql://user@host/db"
 //   store->Save(posts, firstReached, error);                    // one transaction for the whole batch
-//   store->Read(Board::world, "", 30, rows, error);             // best first, from an index
+//   store->Read(Board::world, "", 30, rows, error);             // best first
 //
 // Does not:
 //   - check fields (the service does that before anything reaches a store);
