@@ -83,6 +83,31 @@ void PlayerBoards::Apply(const std::string& id, const PlayerRecord& record) {
   country->second.insert({stored.score, stored.reached, key});
 }
 
+// One sort per board instead of a tree walk per row: a million players load in a fraction of the time.
+void PlayerBoards::FinishLoad() {
+  const Before before;
+  std::vector<Place> world, wins;
+  std::unordered_map<std::string, std::vector<Place>, Hash, std::equal_to<>> countries;
+  world.reserve(players_.size());
+  wins.reserve(players_.size());
+  for (const auto& player : players_) {
+    const PlayerRecord& record = player.second;
+    world.push_back({record.score, record.reached, &player});
+    wins.push_back({record.win, record.winReached, &player});
+    countries[record.country].push_back(world.back());
+  }
+  for (auto [all, top] : {std::pair{&world, &world_}, std::pair{&wins, &wins_}}) {
+    const size_t kept = std::min(kKept, all->size());
+    std::partial_sort(all->begin(), all->begin() + static_cast<long>(kept), all->end(), before);
+    top->assign(all->begin(), all->begin() + static_cast<long>(kept));
+  }
+  countries_.clear();
+  for (auto& [country, places] : countries) {
+    std::sort(places.begin(), places.end(), before);
+    countries_.emplace(country, Ranking(places.begin(), places.end()));
+  }
+}
+
 void PlayerBoards::Read(Board board, std::string_view country, int limit, std::vector<StoredRow>& rows) const {
   rows.clear();
   if (board != Board::country) return ReadTop(board == Board::world ? world_ : wins_, limit, rows);

@@ -7,7 +7,8 @@
 //
 // Usage:
 //   PlayerBoards boards;
-//   boards.Load(id, record);                             // each stored row, at start
+//   boards.Load(id, record);                             // each stored row, at start ...
+//   boards.FinishLoad();                                 // ... then the boards are put in order once
 //   PlayerRecord next;
 //   if (boards.Merge(post, reachedAt, next)) { ... }     // what the post leaves; false: it changes nothing
 //   boards.Apply(post.idUser, next);                     // once it is stored
@@ -51,8 +52,9 @@ class PlayerBoards {
   PlayerBoards(const PlayerBoards&) = delete;
   PlayerBoards& operator=(const PlayerBoards&) = delete;
 
-  // A stored row; a second row of one id replaces the first.
-  void Load(const std::string& id, PlayerRecord record) { Apply(id, record); }
+  // A stored row, at start (ids unique); the boards show it once FinishLoad has run.
+  void Load(std::string id, PlayerRecord record) { players_.emplace(std::move(id), std::move(record)); }
+  void FinishLoad();
   // What `post`, reached at `reachedAt`, leaves of the device's record; false when it would leave the
   // record as it is (no new best, no duel counted, the same name, avatar and country).
   bool Merge(const protocol::ScorePost& post, int64_t reachedAt, PlayerRecord& next) const;
@@ -61,6 +63,7 @@ class PlayerBoards {
   // At most `limit` rows, best first.
   void Read(Board board, std::string_view country, int limit, std::vector<StoredRow>& rows) const;
   const PlayerRecord* Find(std::string_view id) const;
+  void Reserve(size_t players) { players_.reserve(players); }
   size_t size() const { return players_.size(); }
 
  private:

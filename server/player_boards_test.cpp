@@ -61,7 +61,7 @@ TEST(PlayerBoards, AgreeWithAFullSortThroughBestsTiesWinsAndMoves) {
         PlayerRecord lower = *now;
         lower.score /= 2;
         lower.win = 0;
-        boards.Load(id, lower);
+        boards.Apply(id, lower);
       }
     }
     const protocol::ScorePost post{id,
@@ -88,6 +88,23 @@ TEST(PlayerBoards, AgreeWithAFullSortThroughBestsTiesWinsAndMoves) {
       }
     }
     if (HasFailure()) return;
+  }
+  // The same records loaded at once, as at start, give the same boards.
+  PlayerBoards loaded;
+  for (const auto& id : ids) {
+    if (const PlayerRecord* record = boards.Find(id)) loaded.Load(id, *record);
+  }
+  loaded.FinishLoad();
+  std::vector<StoredRow> rows, again;
+  for (const Board board : {Board::world, Board::multiplayer}) {
+    boards.Read(board, "", 30, rows);
+    loaded.Read(board, "", 30, again);
+    ExpectSame(again, rows, "loaded board " + std::to_string(static_cast<int>(board)));
+  }
+  for (const char* country : countries) {
+    boards.Read(Board::country, country, 30, rows);
+    loaded.Read(Board::country, country, 30, again);
+    ExpectSame(again, rows, std::string("loaded ") + country);
   }
 }
 

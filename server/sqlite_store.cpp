@@ -197,6 +197,9 @@ class SqliteStore final : public Store {
     if (boards_ && version == dataVersion_) return true;
     auto boards = std::make_unique<PlayerBoards>();
     sqlite3_stmt* load = nullptr;
+    if (!Prepare(db_, "SELECT count(*) FROM players", &load, error)) return false;
+    if (sqlite3_step(load) == SQLITE_ROW) boards->Reserve(static_cast<size_t>(sqlite3_column_int64(load, 0)));
+    sqlite3_finalize(load);
     if (!Prepare(db_, kLoad, &load, error)) return false;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(load)) == SQLITE_ROW) {
@@ -207,6 +210,7 @@ class SqliteStore final : public Store {
     }
     sqlite3_finalize(load);
     if (rc != SQLITE_DONE) return Fail(error, "cannot load the players: " + std::string(sqlite3_errmsg(db_)));
+    boards->FinishLoad();
     std::lock_guard reading(boardsMutex_);
     boards_ = std::move(boards);
     dataVersion_ = version;
