@@ -10,75 +10,48 @@
 //   build/bench/bench/run_chase_bench   (run from the repository root)
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "app/game_hooks.h"
-#include "app/options.h"
+#include "bench/bench_game.h"
 #include "core/modules.h"
-#include "mainscreen/page_main_game.h"
-#include "mainscreen/run_continue.h"
 #include "platform/render/frame_builder.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/presenter.h"
 #include "platform/scene/world.h"
-#include "tests/support/alloc_counter.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+// The offscreen driver, set before the game starts: the render benchmarks open a GL context.
+bool UseOffscreenVideo() {
+  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  return true;
+}
 
 // The game booted to a run in play with the officer near and kept near.
 struct ChasedRun {
-  fs::path data;
-  std::unique_ptr<tv::World> world;
+  bool offscreen = UseOffscreenVideo();
+  bench::BenchGame game{"chase"};
+  tv::World* world = &game.world();
   std::string error;
   long continues = 0;
 
   ChasedRun() {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    data = fs::temp_directory_path() / ("tollvane-bench-" + std::to_string(::getpid()) + "-chase");
-    fs::remove_all(data);
-    fs::create_directories(data);
-    world = std::make_unique<tv::World>();
-    world->SetContentDir("content");
-    app::RegisterAllComponents();
-    app::Options options;
-    options.headless = true;
-    options.dataDir = data.string();
-    app::StartGame(options, *world);
-    if (!world->LoadSceneNow("LoadData", &error)) return;
-    for (int i = 0; i < 3000 && world->activeScene() != "MainGame"; ++i) world->Step(1 / 60.f);
-    world->Step(1 / 60.f);
-    game::Modules.gameGuide = "NO";
-    game::PageMainGame* page = game::PageMainGame::Main();
-    if (!page) {
-      error = "the main screen did not come up";
+    if (!game.BootToMenu() || !game.StartRun()) {
+      error = game.error();
       return;
     }
-    page->ClickPlayGame(false);
-    for (int i = 0; i < 600 && game::Modules.statusGame != game::StatusGame::play; ++i) world->Step(1 / 60.f);
     game::Modules.timeFarEnemy = 1000000;  // he never falls back
     game::Modules.distanceEnemy = 1;
     for (int i = 0; i < 900; ++i) Step();
   }
-  ~ChasedRun() {
-    app::StopGame();
-    world.reset();
-    fs::remove_all(data);
-  }
   // One frame; a crash is answered with a continue and the frames that warm it (false then).
   bool Step() {
-    world->Step(1 / 60.f);
+    world->Step(bench::kFrame);
     if (game::Modules.statusGame == game::StatusGame::play) return true;
-    game::Modules.totalKey = 1000;
-    game::Modules.timeSaveMe = 0;
-    if (game::HandleReborn()) ++continues;
-    for (int i = 0; i < 30; ++i) world->Step(1 / 60.f);
+    if (game.Continue(30)) ++continues;
     game::Modules.distanceEnemy = 1;
     return false;
   }
@@ -92,25 +65,15 @@ ChasedRun& Run() {
 void BM_ChaseFrame(benchmark::State& state) {
   ChasedRun& run = Run();
   if (!run.error.empty()) return state.SkipWithError(run.error.c_str());
-  long long allocations = 0;
-  long steady = 0;
+  bench::SteadyFrames steady;
   for (auto _ : state) {
-    const long long before = tv::testing::HeapAllocations();
-    run.world->Step(1 / 60.f);
-    if (game::Modules.statusGame == game::StatusGame::play) {
-      allocations += tv::testing::HeapAllocations() - before;
-      ++steady;
-      continue;
-    }
+    if (steady.Step(run.game)) continue;
     state.PauseTiming();
-    game::Modules.totalKey = 1000;
-    game::Modules.timeSaveMe = 0;
-    if (game::HandleReborn()) ++run.continues;
-    for (int i = 0; i < 30; ++i) run.world->Step(1 / 60.f);
+    if (run.game.Continue(30)) ++run.continues;
     game::Modules.distanceEnemy = 1;
     state.ResumeTiming();
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(steady ? steady : 1);
+  state.counters["allocs_per_frame"] = steady.AllocationsPerFrame();
   state.counters["distanceEnemy"] = game::Modules.distanceEnemy;
   state.counters["continues"] = static_cast<double>(run.continues);
 }

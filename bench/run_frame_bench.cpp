@@ -16,97 +16,43 @@
 #include <fstream>
 #include <string>
 
-#include "app/game_hooks.h"
-#include "app/options.h"
-#include "core/modules.h"
-#include "mainscreen/page_main_game.h"
-#include "mainscreen/run_continue.h"
-#include "platform/scene/world.h"
-#include "tests/support/alloc_counter.h"
+#include "bench/bench_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path TempDir(const char* what) {
-  fs::path d = fs::temp_directory_path() / ("tollvane-bench-" + std::to_string(::getpid()) + "-" + what);
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
-
 void BM_RunFrame(benchmark::State& state) {
-  const fs::path data = TempDir("frame");
-  {
-    tv::World world;
-    world.SetContentDir("content");
-    app::RegisterAllComponents();
-    app::Options options;
-    options.headless = true;
-    options.dataDir = data.string();
-    app::StartGame(options, world);
-    std::string error;
-    if (!world.LoadSceneNow("LoadData", &error)) {
-      state.SkipWithError(error.c_str());
-      app::StopGame();
-      return;
-    }
-    // Loading builds the pool a chunk a step, then the main scene comes.
-    for (int i = 0; i < 3000 && world.activeScene() != "MainGame"; ++i) world.Step(1 / 60.f);
-    world.Step(1 / 60.f);
-    game::Modules.gameGuide = "NO";  // a run after the guide: scored, the whole track
-    game::PageMainGame* page = game::PageMainGame::Main();
-    if (!page) {
-      state.SkipWithError("the main screen did not come up");
-      app::StopGame();
-      return;
-    }
-    page->ClickPlayGame(false);
-    for (int i = 0; i < 600 && game::Modules.statusGame != game::StatusGame::play; ++i) world.Step(1 / 60.f);
-    // Warm up past a few recycles so every reused buffer has its size.
-    for (int i = 0; i < 900; ++i) world.Step(1 / 60.f);
-    long long allocations = 0;
-    long frames = 0, inPlay = 0, continues = 0;
-    const bool trace = std::getenv("TV_TRACE_ALLOCATIONS") != nullptr;  // to find what allocates
-    for (auto _ : state) {
-      const long long before = tv::testing::HeapAllocations();
-      tv::testing::TraceAllocations(trace);
-      world.Step(1 / 60.f);
-      tv::testing::TraceAllocations(false);
-      ++frames;
-      if (game::Modules.statusGame == game::StatusGame::play) {
-        allocations += tv::testing::HeapAllocations() - before;
-        ++inPlay;
-        continue;
-      }
-      // The crash's own frame is not a steady one: it schedules the offer and writes its log line.
-      state.PauseTiming();
-      game::Modules.totalKey = 1000;
-      game::Modules.timeSaveMe = 0;
-      if (game::HandleReborn()) ++continues;
-      // The frames right after a continue warm what it touched; they are not the steady frame.
-      for (int i = 0; i < 30; ++i) world.Step(1 / 60.f);
-      state.ResumeTiming();
-    }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(inPlay ? inPlay : 1));
-    state.counters["in_play"] = static_cast<double>(inPlay) / static_cast<double>(frames ? frames : 1);
-    // Per steady frame: the crash frames are left out of both counts.
-    state.counters["continues"] = static_cast<double>(continues);
-    state.counters["speedGame"] = game::Modules.speedGame;
-    app::StopGame();
+  bench::BenchGame game("frame");
+  if (!game.BootToMenu() || !game.StartRun()) return state.SkipWithError(game.error().c_str());
+  // Warm up past a few recycles so every reused buffer has its size.
+  game.Steps(900);
+  bench::SteadyFrames steady;
+  long continues = 0;
+  for (auto _ : state) {
+    if (steady.Step(game)) continue;
+    // The crash's own frame is not a steady one: it schedules the offer and writes its log line.
+    state.PauseTiming();
+    if (game.Continue(30)) ++continues;
+    state.ResumeTiming();
   }
-  fs::remove_all(data);
+  // Per steady frame: the crash frames are left out of both counts.
+  state.counters["allocs_per_frame"] = steady.AllocationsPerFrame();
+  state.counters["in_play"] = steady.InPlayShare();
+  state.counters["continues"] = static_cast<double>(continues);
+  state.counters["speedGame"] = game::Modules.speedGame;
 }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_RunPeakMemory(benchmark::State& state) {
-  const fs::path dir = TempDir("memory");
+  const fs::path dir = fs::temp_directory_path() / ("tollvane-bench-" + std::to_string(::getpid()) + "-memory");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
   std::ofstream(dir / "tap.txt") << "8.0 tap\n20.0 swipe left\n30.0 swipe right\n40.0 swipe up\n";
   double peakMb = 0;
   for (auto _ : state) {
     const std::string cmd = std::string(TOLLVANE_BIN) + " --headless --seconds 60 --data-dir " +
-                            (dir / "data").string() + " --input " + (dir / "tap.txt").string() + " >/dev/null 2>&1";
+                            (dir / "data").string() + " --server " + tv::testing::kNoService + " --input " + (dir / "tap.txt").string() + " >/dev/null 2>&1";
     const int raw = std::system(cmd.c_str());
     if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) state.SkipWithError("the game did not run cleanly");
     rusage usage{};
