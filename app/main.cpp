@@ -20,8 +20,10 @@
 #include "app/frame_step.h"
 #include "app/game_hooks.h"
 #include "app/options.h"
+#include "app/pacing_report.h"
 #include "platform/device/system_actions.h"
 #include "platform/input/input.h"
+#include "platform/render/frame_pacing.h"
 #include "platform/render/presenter.h"
 #include "platform/scene/random.h"
 #include "platform/scene/state_dump.h"
@@ -67,7 +69,9 @@ int Run(const app::Options& o, const char* argv0) {
   po.headless = o.headless;
   po.offscreen = o.headless && !o.screenshotFile.empty();
   po.fullscreen = o.fullscreen;
-  po.fps = o.fps;
+  // The window's frame rate: --fps for this launch, else the player's setting, followed as it changes.
+  int rate = o.fps ? *o.fps : tv::RequestedFrameRate();
+  po.fps = rate;
   input.SetScreenSize({static_cast<float>(po.width), static_cast<float>(po.height)});
   std::string error;
   if (!o.inputFile.empty() && !tv::LoadInputScript(o.inputFile, input, &error)) {
@@ -95,6 +99,8 @@ int Run(const app::Options& o, const char* argv0) {
   bool screenshotDone = o.screenshotFile.empty();
   int status = 0;
   auto last = std::chrono::steady_clock::now();
+  std::unique_ptr<app::PacingRecord> pacing;
+  if (!o.pacingFile.empty()) pacing = std::make_unique<app::PacingRecord>(static_cast<size_t>(1) << 20);
   for (long frame = 0;; ++frame) {
     if (limitFrames >= 0 && frame >= limitFrames) break;
     if (limitSeconds >= 0 && world.clock().unscaledSinceStart + 1e-9 >= limitSeconds) break;
@@ -104,6 +110,7 @@ int Run(const app::Options& o, const char* argv0) {
       auto now = std::chrono::steady_clock::now();
       dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
       last = now;
+      if (pacing) pacing->FrameStart(now);
     }
     world.BeginFrame(static_cast<float>(dt));
     const double now = world.clock().unscaledSinceStart;
@@ -130,7 +137,19 @@ int Run(const app::Options& o, const char* argv0) {
       break;
     }
     if (tv::QuitRequested()) break;  // the player chose to quit: a clean end, dump and all
-    if (!o.headless) presenter->WaitForFrameCap();
+    if (!o.headless) {
+      if (pacing) pacing->WorkDone(std::chrono::steady_clock::now());
+      if (!o.fps && tv::RequestedFrameRate() != rate) {
+        rate = tv::RequestedFrameRate();
+        presenter->SetFrameRate(rate);
+        if (pacing) pacing->Restart(std::chrono::steady_clock::now());
+      }
+      presenter->WaitForFrameCap();
+    }
+  }
+  if (pacing && !pacing->Write(o.pacingFile, rate, presenter->vsync(), presenter->width(), presenter->height(), &error)) {
+    std::fprintf(stderr, "tollvane: %s\n", error.c_str());
+    status = 1;
   }
   if (!screenshotDone && !presenter->WriteScreenshot(world, o.screenshotFile, &error)) {
     std::fprintf(stderr, "tollvane: screenshot: %s\n", error.c_str());
@@ -157,7 +176,7 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText().c_str(), stdout);
     return 0;
   }
-  for (const std::string* file : {&options.screenshotFile, &options.dumpFile}) {
+  for (const std::string* file : {&options.screenshotFile, &options.dumpFile, &options.pacingFile}) {
     if (file->empty()) continue;
     if (std::string folder = MissingFolder(*file); !folder.empty()) {
       std::fprintf(stderr, "tollvane: %s: the folder %s does not exist\n", file->c_str(), folder.c_str());

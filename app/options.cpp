@@ -60,7 +60,10 @@ std::unique_ptr<CLI::App> MakeApp(Options& o, Raw& raw) {
   text("--scene", "NAME", o.scene, "start at that scene instead of the logo", game);
   app->add_flag("--mute", o.mute, "no sound")->group(game);
   app->add_flag("--fullscreen", o.fullscreen, "fill the screen")->group(game);
-  text("--fps", "N", raw.fps, "frame cap in a window, 0..1000 (0: uncapped; default 60)", game);
+  text("--fps", "N", raw.fps, "frame rate in a window for this launch, 0..1000 (0: uncapped; default: the setting)",
+       game);
+  text("--pacing", "FILE", o.pacingFile,
+       "in a window: write how steady the frames were (p50, p99, max, frames over budget) at the end", game);
   text("--content", "DIR", o.contentDir, "the game's content folder (default: found next to the program)", game);
   app->add_flag("--headless", o.headless,
                 "no window, no sound: fixed 1/60 s frames, as fast as the CPU allows (30 s unless told)")
@@ -191,7 +194,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
     const char* what;
   } needed[] = {{"--data-dir", o.dataDir, "a folder"}, {"--scene", o.scene, "a scene name"},
                 {"--input", o.inputFile, "a file"},    {"--dump", o.dumpFile, "a file"},
-                {"--screenshot", o.screenshotFile, "a PNG file"}, {"--content", o.contentDir, "a folder"}};
+                {"--screenshot", o.screenshotFile, "a PNG file"}, {"--content", o.contentDir, "a folder"},
+                {"--pacing", o.pacingFile, "a file"}};
   for (const Needed& n : needed)
     if (given(n.name) && n.value.empty()) return fail(std::string(n.name) + " needs " + n.what);
   if (given("--adverts") && o.adverts != "normal" && o.adverts != "nofill" && o.adverts != "fail" && o.adverts != "slow")
@@ -201,6 +205,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
 
   if (o.seconds && o.frames) return fail("give --seconds or --frames, not both");
   if (o.screenshotAt && o.screenshotFile.empty()) return fail("--at goes with --screenshot");
+  if (o.headless && !o.pacingFile.empty()) return fail("--pacing measures a window, not a --headless run");
   // A shot past the run's end would silently be the last frame instead of the one asked for.
   if (const std::optional<double> end = RunLength(o); o.screenshotAt && end && *o.screenshotAt > *end + 1e-9) {
     char why[160];

@@ -33,7 +33,10 @@ struct Options {
   // Calendar of the run: {year, month, day, hour, minute}; all 0 = the machine's clock (headless runs
   // default to a fixed date so they repeat).
   int date[5] = {0, 0, 0, 0, 0};
-  int fps = 60;
+  // --fps: the frame rate of this launch's window, over the player's setting (0: uncapped).
+  std::optional<int> fps;
+  // --pacing FILE: at the end of a windowed run, how steady its frames were.
+  std::string pacingFile;
   // How the house adverts fill: normal, nofill, fail or slow (tests of the advert paths).
   std::string adverts = "normal";
   bool help = false;

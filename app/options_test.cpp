@@ -38,6 +38,10 @@ TEST(Options, TakesBothValueFormsAndTheLastOfARepeat) {
   EXPECT_EQ(o.seed, 8u);
   EXPECT_EQ(o.scene, "Demo");
   EXPECT_EQ(o.server, "http://127.0.0.1:8080");
+  EXPECT_FALSE(o.fps);  // no --fps: the player's setting paces the window
+  ASSERT_TRUE(Parse({"--fps=0", "--pacing", "p.txt"}, o, err)) << err;
+  EXPECT_EQ(o.fps, 0);
+  EXPECT_EQ(o.pacingFile, "p.txt");
   Options help;
   ASSERT_TRUE(Parse({"--help", "--bogus"}, help, err));
   EXPECT_TRUE(help.help);
@@ -89,6 +93,9 @@ TEST(Options, RejectsBadArguments) {
       {{"--date", "2026-02-30"}, "--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM"},
       {{"--date", "2026-1-5"}, "--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM"},
       {{"--date", "2026-01-05T25:00"}, "--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM"},
+      {{"--pacing"}, "--pacing needs a file"},
+      {{"--headless", "--pacing", "p.txt"}, "--pacing measures a window, not a --headless run"},
+      {{"--fps", "1001"}, "--fps needs a whole number 0..1000 (0: uncapped)"},
   };
   for (auto& c : cases) {
     Options o;

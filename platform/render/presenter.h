@@ -25,7 +25,7 @@ struct PresenterOptions {
   bool fullscreen = false;
   int width = 480;            // portrait by default
   int height = 800;
-  int fps = 60;               // frame cap of the windowed game; 0 = uncapped
+  int fps = 60;               // frame rate of the windowed game at the start; 0 = uncapped
   std::string title = "Tollvane";
 };
 
@@ -41,6 +41,11 @@ class Presenter {
   virtual bool WriteScreenshot(World& world, const std::string& pngPath, std::string* error) = 0;
   // Sleeps what is left of the frame under the frame cap (windowed only).
   virtual void WaitForFrameCap() {}
+  // Holds the windowed game to `fps` frames a second from now on (0: uncapped): by the display's vsync
+  // where its refresh rate allows, else by a timed wait (sleep, then spin to the deadline).
+  virtual void SetFrameRate(int fps) { (void)fps; }
+  // Whether the display's vsync paces the frames at the moment (else the timed wait does).
+  virtual bool vsync() const { return false; }
   // Draw calls of the last rendered frame.
   virtual int drawCalls() const { return 0; }
   // Where the interface's draw list comes from (the interface system's Build(width, height)); drawn

@@ -3,11 +3,15 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/render/frame_builder.h"
+#include "platform/render/frame_pacing.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/presenter.h"
 #include "platform/render/screenshot.h"
@@ -45,14 +49,13 @@ class SdlPresenter final : public Presenter {
     if (!window_) return Fail(error, "cannot open a window");
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) return Fail(error, "cannot make a GLES 3.0 context");
-    SDL_GL_SetSwapInterval(0);  // the frame cap paces the game, not the display
     gl_ = std::make_unique<GlRenderer>();
     std::string why;
     if (!gl_->Init(&why)) return Fail(error, why);
     UpdateSize();
     input_.screen = {static_cast<float>(width_), static_cast<float>(height_)};
     SDL_StopTextInput();  // off until a field wants typing, so no input method opens in a run
-    frameStart_ = SDL_GetPerformanceCounter();
+    SetFrameRate(o.fps);
     return true;
   }
 
@@ -123,23 +126,32 @@ class SdlPresenter final : public Presenter {
     return ok;
   }
 
-  void WaitForFrameCap() override {
-    Uint64 freq = SDL_GetPerformanceFrequency();
-    if (options_.fps > 0 && !options_.headless) {
-      Uint64 target = frameStart_ + freq / static_cast<Uint64>(options_.fps);
-      Uint64 now = SDL_GetPerformanceCounter();
-      if (now < target) {
-        Uint32 ms = static_cast<Uint32>((target - now) * 1000 / freq);
-        if (ms > 1) SDL_Delay(ms - 1);
-        while (SDL_GetPerformanceCounter() < target) {
-        }
-      }
-      // A long stall does not make the next frames rush to catch up.
-      now = SDL_GetPerformanceCounter();
-      frameStart_ = now > target + freq / 10 ? now : target;
-    } else {
-      frameStart_ = SDL_GetPerformanceCounter();
+  // The display's vsync paces the frames when the rate divides its refresh and the driver takes the swap
+  // interval; otherwise the pacer's timed wait does. A driver can accept an interval and still not
+  // wait on it (a virtual display does that), so vsync is on trial for its first frames: the pacer
+  // holds only half a frame meanwhile, and frames that come faster than the rate hand pacing back to it.
+  void SetFrameRate(int fps) override {
+    rate_ = std::max(fps, 0);
+    swapInterval_ = 0;
+    if (!options_.headless && rate_ > 0) {
+      SDL_DisplayMode mode;
+      const int display = SDL_GetWindowDisplayIndex(window_);
+      const int refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+      const int k = refresh > 0 ? (refresh + rate_ / 2) / rate_ : 0;
+      if (k >= 1 && std::abs(refresh - k * rate_) <= 1 && SDL_GL_SetSwapInterval(k) == 0) swapInterval_ = k;
     }
+    if (swapInterval_ == 0) SDL_GL_SetSwapInterval(0);
+    trialFrames_ = 0;
+    trusted_ = false;
+    pacer_.SetRate(swapInterval_ > 0 ? rate_ * 2 : rate_);
+    lastWait_ = {};
+  }
+  bool vsync() const override { return swapInterval_ > 0; }
+
+  void WaitForFrameCap() override {
+    if (options_.headless) return;
+    if (swapInterval_ > 0 && !trusted_) TryVsync();
+    pacer_.Wait();
   }
 
   int drawCalls() const override { return gl_ ? gl_->drawCalls() : 0; }
@@ -156,6 +168,29 @@ class SdlPresenter final : public Presenter {
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     if (width_ <= 0 || height_ <= 0) SDL_GetWindowSize(window_, &width_, &height_);
   }
+  // One frame of the vsync trial: after a few frames to settle, the median interval decides.
+  void TryVsync() {
+    const auto now = std::chrono::steady_clock::now();
+    const bool first = lastWait_ == std::chrono::steady_clock::time_point{};
+    const double interval = std::chrono::duration<double>(now - lastWait_).count();
+    lastWait_ = now;
+    if (first) return;
+    constexpr int kSettle = 6;
+    if (++trialFrames_ <= kSettle) return;
+    trial_[static_cast<size_t>(trialFrames_ - kSettle - 1)] = interval;
+    if (trialFrames_ - kSettle < static_cast<int>(trial_.size())) return;
+    auto mid = trial_.begin() + static_cast<long>(trial_.size() / 2);
+    std::nth_element(trial_.begin(), mid, trial_.end());
+    if (*mid >= 0.8 / rate_) {
+      trusted_ = true;
+      pacer_.SetRate(0);
+    } else {
+      std::fprintf(stderr, "tollvane: the display does not wait on vsync; frames are paced by the clock\n");
+      SDL_GL_SetSwapInterval(0);
+      swapInterval_ = 0;
+      pacer_.SetRate(rate_);
+    }
+  }
   const ui::DrawList* Interface() { return interface_ ? interface_(packet_.width, packet_.height) : nullptr; }
 
   PresenterOptions options_;
@@ -170,7 +205,13 @@ class SdlPresenter final : public Presenter {
   FramePacket packet_;
   InterfaceSource interface_;
   int width_ = 0, height_ = 0;
-  Uint64 frameStart_ = 0;
+  FramePacer pacer_;
+  int rate_ = 0;
+  int swapInterval_ = 0;  // 0: the pacer's wait paces the frames
+  bool trusted_ = false;  // vsync has shown it waits
+  int trialFrames_ = 0;
+  std::array<double, 24> trial_{};
+  std::chrono::steady_clock::time_point lastWait_{};
 };
 
 }  // namespace
