@@ -66,7 +66,8 @@ void ModulesState::VisitPlainFields(tv::FieldVisitor& visitor) {
               levelUpgradeCable, levelUpgradeSkis, maxLevelItem, timeAddPerLevel, allowUseHoverbike,
               maxHoverboard, maxHeadstart, maxScorebooster,
               indexLanguage, autoCheckLang, volumeBackground, volumeAction, reducedEffect, skyEffect,
-              valueSensitivity, countryEnemy, curvedWorld, clickRate, totalUseGame,
+              valueSensitivity, countryEnemy, curvedWorld, frameRate, batteryMode, effectBeforeBattery, clickRate,
+              totalUseGame,
               indexTypeTerrain, indexRunTerrain, pointRunTerrain, pointHeroTerrain, listCodeTerrain)
   TV_FOR_EACH(TV_MODULES_VISIT,
               fbID, fbName, fbLinkAvatar, fbAvatarEnemy, fbNameEnemy, fbHighScore, bonusFacebook,

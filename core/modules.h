@@ -135,6 +135,9 @@ struct ModulesState {
   int valueSensitivity = 60;
   int countryEnemy = 1;
   int curvedWorld = 1;
+  int frameRate = 60;           // 30, 60 or 120 frames a second (core/frame_rate.h)
+  int batteryMode = 0;          // 1: 30 frames a second, low effects, no particles off screen
+  int effectBeforeBattery = 0;  // the effects level the battery mode gives back when it ends
   int clickRate = 0;
   int totalUseGame = 0;
 

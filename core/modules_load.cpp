@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_rate.h"
 #include "core/modules.h"
 #include "core/profile_env.h"
 #include "core/save_load_data.h"
@@ -128,6 +129,9 @@ void ModulesState::LoadDataSave() {
   valueSensitivity = LoadInt("SaveSensitivity", "60");
   countryEnemy = LoadInt("SaveCountryEnemy", "1");
   curvedWorld = LoadInt("SaveCurvedWorld", "1");
+  frameRate = LoadInt("SaveFrameRate", "60");
+  batteryMode = LoadInt("SaveBatteryMode", "0");
+  effectBeforeBattery = LoadInt("SaveEffectBeforeBattery", "0");
   // A stored setting outside its values (a damaged or hand-edited profile) reads as its default;
   // the stored text is left as it is until the player changes a setting.
   auto within = [](int& value, int lo, int hi, int fallback) {
@@ -139,6 +143,10 @@ void ModulesState::LoadDataSave() {
   within(valueSensitivity, 0, 100, 60);
   within(countryEnemy, 0, 1, 1);
   within(curvedWorld, 0, 1, 1);
+  if (frameRate != 30 && frameRate != 60 && frameRate != 120) frameRate = 60;
+  within(batteryMode, 0, 1, 0);
+  within(effectBeforeBattery, 0, 2, 0);
+  ApplyFrameRate();
   clickRate = LoadInt("SaveRateGame", "0");
   coinMaxInvite = LoadInt("SaveCheckInviteFB", "5000");
 

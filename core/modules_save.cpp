@@ -80,6 +80,9 @@ void ModulesState::SaveSettingValue() {
   Save("SaveSensitivity", valueSensitivity);
   Save("SaveCountryEnemy", countryEnemy);
   Save("SaveCurvedWorld", curvedWorld);
+  Save("SaveFrameRate", frameRate);
+  Save("SaveBatteryMode", batteryMode);
+  Save("SaveEffectBeforeBattery", effectBeforeBattery);
 }
 
 void ModulesState::SaveNewDateTime(const std::string& firstSave) {

@@ -6,6 +6,7 @@
 #include "localisation/menu_offers.h"
 #include "localisation/message_list_language.h"
 #include "localisation/message_setting.h"
+#include "localisation/setting_frame_rate.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void RegisterLocalisationComponents() {
   tv::RegisterComponent<MainMenuOffers>();
   tv::RegisterComponent<MenuOfferButton>();
   tv::RegisterComponent<CurvedWorldSetting>();
+  tv::RegisterComponent<FrameRateRow>();
 }
 
 }  // namespace game

@@ -47,4 +47,33 @@ TEST_F(SettingsScene, APlayerSwitchesToJapaneseTurnsTheMusicOffAndQuits) {
   EXPECT_EQ(dump["modules"]["volumeBackground"], 0);
 }
 
+// Two presses of the frame rate row: 120, then the battery saver, which shows Low effects at once;
+// the next launch keeps it, and one more press leaves it with the effects level given back.
+TEST_F(SettingsScene, TheFrameRateRowStepsToTheBatterySaverAndKeepsItAcrossARestart) {
+  const std::string row = "MainGame/containMainGame/Dialogs/mesSetting/Panel/FrameRate/ButtonFrameRate";
+  const std::string open = "7.0 key escape\n";
+  auto textOf = [](const nlohmann::json& dump, const std::string& path) {
+    for (const auto& o : dump["objects"])
+      if (o["path"] == path) return o["components"]["Text"]["text"].get<std::string>();
+    return std::string("(no such object)");
+  };
+  const std::string panel = "MainGame/containMainGame/Dialogs/mesSetting/Panel/";
+  nlohmann::json dump;
+  std::string err;
+  ASSERT_EQ(Run(open + "7.6 click " + row + "\n8.0 click " + row + "\n", dump, err), 0) << err;
+  ASSERT_TRUE(dump.is_object()) << err;
+  EXPECT_EQ(dump["modules"]["frameRate"], 120);
+  EXPECT_EQ(dump["modules"]["batteryMode"], 1);
+  EXPECT_EQ(dump["modules"]["reducedEffect"], 2);
+  EXPECT_EQ(textOf(dump, panel + "FrameRate/ButtonFrameRate/Text"), "Battery saver");
+  EXPECT_EQ(textOf(dump, panel + "ButtonReducedEffect/Text"), "Low");
+
+  ASSERT_EQ(Run(open + "7.6 click " + row + "\n", dump, err), 0) << err;
+  EXPECT_EQ(dump["modules"]["batteryMode"], 0);
+  EXPECT_EQ(dump["modules"]["frameRate"], 30);
+  EXPECT_EQ(dump["modules"]["reducedEffect"], 0);
+  EXPECT_EQ(textOf(dump, panel + "FrameRate/ButtonFrameRate/Text"), "30 FPS");
+  EXPECT_EQ(textOf(dump, panel + "ButtonReducedEffect/Text"), "High");
+}
+
 }  // namespace

@@ -44,6 +44,7 @@ void FrameBuilder::Build(World& world, int width, int height, FramePacket& out) 
   if (!camera) return;
 
   out.hasCamera = true;
+  scene->aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 0.f;
   out.view = camera->View();
   out.projection = camera->Projection(height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f);
   out.eye = camera->transform().position();

@@ -166,6 +166,40 @@ TEST(ParticleSystem, BurstFillsThePoolFadesOutAndLeavesGameRandomAlone) {
   EXPECT_EQ(sparks->aliveCount(), 0) << "every piece dies after its lifetime";
 }
 
+TEST(ParticleSystem, WithCullingOnOnlyWhatTheCameraCanSeeEmitsAndKeepsItsPieces) {
+  World world;
+  world.CreateObject("Camera")->Add<Camera>();  // at the origin, looking ahead along +z
+  struct Case {
+    const char* why;
+    Vec3 at;
+    bool seen;
+  } cases[] = {
+      {"ahead, in the middle of the view", {0, 0, 20}, true},
+      {"just past the side of the view, near enough for its pieces to fly in", {28, 0, 20}, true},
+      {"far to the side", {200, 0, 20}, false},
+      {"behind the camera", {0, 0, -30}, false},
+      {"beyond the far clip", {0, 0, 400}, false},
+  };
+  for (const Case& c : cases) {
+    SceneObject* o = world.CreateObject("Sparks");
+    o->transform().SetPosition(c.at);
+    auto* sparks = o->Add<ParticleSystem>();
+    sparks->lifetime = {1, 1};
+    ParticleSystem::SetOffscreenCulling(false);
+    sparks->Burst();
+    EXPECT_EQ(sparks->aliveCount(), 16) << c.why << ": culling off, everything emits";
+    ParticleSystem::SetOffscreenCulling(true);
+    world.Step(1 / 60.f);
+    EXPECT_EQ(sparks->aliveCount(), c.seen ? 16 : 0) << c.why << ": pieces off screen are dropped";
+    sparks->Clear();
+    sparks->Burst();
+    EXPECT_EQ(sparks->aliveCount(), c.seen ? 16 : 0) << c.why;
+    world.Destroy(o);
+    world.EndFrame();
+  }
+  ParticleSystem::SetOffscreenCulling(false);
+}
+
 TEST(WorldBend, EyePointsMoveByTheBendPastTheBias) {
   struct Case {
     Vec3 in;

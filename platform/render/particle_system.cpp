@@ -3,10 +3,40 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/camera.h"
 #include "platform/render/render_scene.h"
+#include "platform/render/render_settings.h"
 #include "platform/scene/scene_object.h"
 
 namespace tv {
+
+namespace {
+bool g_cullOffscreen = false;
+}  // namespace
+
+void ParticleSystem::SetOffscreenCulling(bool on) { g_cullOffscreen = on; }
+bool ParticleSystem::offscreenCulling() { return g_cullOffscreen; }
+
+bool ParticleSystem::OnScreen() {
+  World& world = object().world();
+  const Camera* camera = Camera::Main(world);
+  if (!camera) return true;
+  const RenderScene& scene = RenderScene::Of(world);
+  Vec3 p = camera->View().TransformPoint(transform().position());
+  if (!scene.bends.empty()) {
+    const CurvedWorld* b = scene.bends.front();
+    p = BendEyePoint(p, b->bendX, b->bendY, b->biasX, b->biasY);
+  }
+  // The farthest a piece gets from the emitter: its start spread, its flight and its fall.
+  const float life = std::max(lifetime.x, lifetime.y);
+  const float reach = radius + std::max(speed.x, speed.y) * life + 0.5f * std::fabs(gravity) * life * life +
+                      std::max(startSize, endSize);
+  const float depth = -p.z;
+  if (depth < -reach || depth - reach > camera->farClip) return false;
+  const float halfHeight = std::max(depth, 0.f) * std::tan(camera->fieldOfView * 0.5f * kDegToRad);
+  const float aspect = scene.aspect > 0 ? scene.aspect : 2.f;  // before the first frame: a wide screen
+  return std::fabs(p.y) <= halfHeight + reach && std::fabs(p.x) <= halfHeight * aspect + reach;
+}
 
 float ParticleSystem::Draw01() {
   // xorshift64*: the system's own stream, so effects never shift the game's seeded draws.
@@ -36,6 +66,7 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Emit(int count) {
   if (pool_.empty() || count <= 0) return;
+  if (g_cullOffscreen && !OnScreen()) return;
   const Transform& t = transform();
   Vec3 origin = t.position();
   Vec3 axis = t.TransformDirection(direction).Normalized();
@@ -58,6 +89,11 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::OnFrame(float dt) {
+  if (g_cullOffscreen && (alive_ > 0 || (playing_ && rate > 0)) && !OnScreen()) {
+    alive_ = 0;
+    carry_ = 0;
+    return;
+  }
   if (playing_ && rate > 0) {
     carry_ += rate * dt;
     int n = static_cast<int>(carry_);

@@ -11,6 +11,9 @@
 // `maxParticles` made when the system is created; when the pool is full new pieces are dropped.
 // Colour and size blend linearly from start to end over each piece's life. The system's own random
 // stream is seeded from `seed`, so effects never disturb the game's seeded random numbers.
+// With off-screen culling on (the game's battery mode), a system whose pieces could not reach the
+// main camera's view this frame emits nothing and drops the pieces it has, so nothing off screen is
+// simulated or drawn.
 // Does not: collide, sort pieces by depth, or emit from meshes.
 
 #include <cstdint>
@@ -61,6 +64,13 @@ class ParticleSystem : public Component {
     float spin;
   };
   const Piece* pieces() const { return pool_.data(); }
+
+  // For every system of every world; off until switched on.
+  static void SetOffscreenCulling(bool on);
+  static bool offscreenCulling();
+  // Whether the main camera may see this system's pieces: the emitter, grown by the farthest a piece
+  // can travel, against the camera's view (bent as the world is drawn). True with no camera.
+  bool OnScreen();
 
   void OnCreate() override;
   void OnEnable() override;

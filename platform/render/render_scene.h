@@ -49,6 +49,7 @@ class RenderScene final : public WorldSystem {
   std::vector<ParticleSystem*> particles;
   std::vector<SkyDome*> skies;
   std::vector<CurvedWorld*> bends;
+  float aspect = 0;  // width over height of the last frame built; 0 before the first
 
   // Draw groups: one per (mesh, material) ever seen in this world; renderers remember theirs.
   struct Group {
