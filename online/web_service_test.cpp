@@ -2,17 +2,12 @@
 // budget, and pictures, against a local listener and the real tollvane-server.
 #include "online/web_service.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "core/modules.h"
 #include "platform/scene/world.h"
 #include "server/test_support.h"
+#include "tests/support/loopback_listener.h"
 
 namespace game {
 namespace {
@@ -48,44 +43,15 @@ TEST(ScorePost, RoundsHalvesToEvenAndSendsNullForEmpty) {
 }
 
 // A loopback listener that answers only when told to.
-class SlowServer {
- public:
-  SlowServer() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(fd_, 4);
-    socklen_t length = sizeof address;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-  }
-  ~SlowServer() {
-    if (client_ >= 0) ::close(client_);
-    ::close(fd_);
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/PostScoreQK.php"; }
-  void Answer(const std::string& body) {
-    pollfd wait{fd_, POLLIN, 0};
-    if (poll(&wait, 1, 5000) <= 0) return;
-    client_ = ::accept(fd_, nullptr, nullptr);
-    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-    ::send(client_, reply.data(), reply.size(), MSG_NOSIGNAL);
-  }
-
- private:
-  int fd_ = -1;
-  int client_ = -1;
-  int port_ = 0;
-};
+using SlowServer = tv::testing::LoopbackListener;
+constexpr const char* kPost = "/PostScoreQK.php";
 
 TEST(RequestTask, ReadsAnAnswerThatComesLongAfterThePollingBudget) {
   tv::World world;
   tv::net::HttpClient client;
   SlowServer server;
   std::optional<std::string> answer;
-  world.StartTask(RequestTask(client, server.url(), {{"table", "useTollvane"}}, 0.1f, 10.f,
+  world.StartTask(RequestTask(client, server.url(kPost), {{"table", "useTollvane"}}, 0.1f, 10.f,
                               [&](const std::string& body) { answer = body; }));
   // 25 s of game time pass before the server answers; the task must still be waiting then.
   for (int frame = 0; frame < 25 * 60; ++frame) world.Step(1 / 60.f);
@@ -100,7 +66,7 @@ TEST(RequestTask, ARequestThatNeverEndsEndsAtItsTimeLimit) {
   tv::net::HttpClient client;
   SlowServer server;  // accepts the connection in its backlog and never answers
   std::optional<std::string> answer;
-  world.StartTask(RequestTask(client, server.url(), {}, 0.1f, 10.f,
+  world.StartTask(RequestTask(client, server.url(kPost), {}, 0.1f, 10.f,
                               [&](const std::string& body) { answer = body; }, 0.3));
   tv::server::test::StepUntil([&] { world.Step(1 / 60.f); }, [&] { return answer.has_value(); });
   EXPECT_EQ(answer, "") << "a failure reads as an empty body";
