@@ -8,6 +8,7 @@
 #include "mainscreen/run_continue.h"
 #include "mainscreen/run_record.h"
 #include "mainscreen/screen_widgets.h"
+#include "mainscreen/watch_crash.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
@@ -22,6 +23,11 @@ void SetFill(const tv::ObjectRef& ref, float fill) {
 }
 
 bool BackPressed() { return tv::Input::Get().KeyPressed(tv::kKeyBack); }
+
+bool CrashWatchable() {
+  WatchCrash* w = WatchCrash::Main();
+  return w && w->reel().Watchable();
+}
 }  // namespace
 
 void EndRunAfterOffer() {
@@ -36,6 +42,8 @@ void EndRunAfterOffer() {
 void MessageSaveMe::StartShowMessage() {
   SetLocalText(textSaveMe, "playSaveMe", "Save me!");
   SetLocalText(textButUpVideo, "menuUpVideo", "SHARE VIDEO");
+  SetLocalText(textWatch, "playWatchCrash", "WATCH");
+  Show(butWatch, CrashWatchable());
   SetLanguageFont(totalTextKey);
   SetNumber(totalTextKey, Modules.totalKey);
   SetNumber(textKey, RebornCost(Modules.timeSaveMe));
@@ -82,8 +90,15 @@ void MessageSaveMe::PanelOutsideClick() {
   object().SetActive(false);
 }
 
+void MessageSaveMe::ButtonWatchClick() {
+  if (!mesShow_ || tunTime_ >= totalTime_) return;
+  if (WatchCrash* w = WatchCrash::Main()) w->Watch();
+}
+
 void MessageSaveMe::OnFrame(float) {
-  if (mesShow_ && BackPressed()) PanelOutsideClick();
+  if (!mesShow_) return;
+  if (tv::SceneObject* b = butWatch.get(); b && b->activeSelf() != CrashWatchable()) b->SetActive(!b->activeSelf());
+  if (BackPressed()) PanelOutsideClick();
 }
 
 // --- not enough keys ---

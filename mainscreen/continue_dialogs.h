@@ -8,6 +8,8 @@
 //     too few keys     -> MessageBuyKeys: apply (try again) or cancel
 //     time out / tap outside / cancel -> the first ended run ever: MessageBonusFirst (5000 coins and the
 //                         reward hoverboard, given once), whose button ends the run; later: the run ends
+//     watch              -> the crash is played again (WatchCrash) while the offer waits with its ring
+//                         as it was, and comes back open
 //
 // Each dialog acts once per opening: a second tap, a tap while it closes or a tap after its time is
 // up does nothing, so two answers never both end or continue the run.
@@ -27,12 +29,15 @@ class MessageSaveMe : public tv::Component {
   int timeCooldown = 3;        // seconds the offer stays open
   tv::ObjectRef butShareVideo;
   tv::ObjectRef textSaveMe, textButUpVideo;
-  FIELDS(iconCooldown, textKey, totalTextKey, timeCooldown, butShareVideo, textSaveMe, textButUpVideo)
-  METHODS(StartShowMessage, ButtonSaveMeClick, PanelOutsideClick)
+  tv::ObjectRef butWatch, textWatch;  // the last crash watched again, shown when it was recorded
+  FIELDS(iconCooldown, textKey, totalTextKey, timeCooldown, butShareVideo, textSaveMe, textButUpVideo, butWatch,
+         textWatch)
+  METHODS(StartShowMessage, ButtonSaveMeClick, PanelOutsideClick, ButtonWatchClick)
 
   void StartShowMessage();
   void ButtonSaveMeClick();
   void PanelOutsideClick();  // also the back key while the offer runs
+  void ButtonWatchClick();   // only while the offer runs
   void OnFixedStep() override;
   void OnFrame(float dt) override;
 

@@ -10,6 +10,7 @@
 #include "mainscreen/pause_dialog.h"
 #include "mainscreen/run_record.h"
 #include "mainscreen/screen_holder.h"
+#include "mainscreen/watch_crash.h"
 #include "core/modules.h"
 #include "runner/power_up_hooks.h"
 #include "runner/runner_hooks.h"
@@ -46,6 +47,7 @@ void RegisterMainScreenComponents() {
   tv::RegisterComponent<EffectUpScore>();
   tv::RegisterComponent<EmptyScreenHolder>();
   tv::RegisterComponent<MainScreenButton>();
+  tv::RegisterComponent<WatchCrash>();
   TerrainHooks().showMessageBonusRoad = &ShowMessageBonusRoad;
 }
 

@@ -1,0 +1,284 @@
+#include "mainscreen/watch_crash.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/modules.h"
+#include "mainscreen/screen_widgets.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_scene.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/time.h"
+#include "platform/scene/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphics.h"
+
+namespace game {
+
+namespace {
+
+WatchCrash* g_watch = nullptr;
+
+// The replay is shown this far below the city, out of sight of the run's own camera and lights'
+// reach of fog: the run's objects stay exactly where they are.
+constexpr tv::Vec3 kStageOffset{0, -3000, 0};
+constexpr float kHold = 0.5f;  // real seconds the last picture stays before the way back
+
+// What of the city a chase camera can see: a little behind the runner, up to the fog ahead.
+bool InView(tv::Vec3 d) { return d.z > -25 && d.z < 200 && std::fabs(d.x) < 90 && std::fabs(d.y) < 120; }
+
+// The back key during a watch ends the watch and goes no further: the offer or the result screen
+// underneath never sees it.
+class WatchKeys final : public tv::WorldSystem {
+ public:
+  void EarlyFrame(float) override {
+    WatchCrash* w = WatchCrash::Main();
+    tv::Input& in = tv::Input::Get();
+    if (!w || !w->watching() || !in.KeyPressed(tv::kKeyBack)) return;
+    in.DropKey(tv::kKeyBack);
+    w->Finish();
+  }
+};
+
+void SetFill(const tv::ObjectRef& ref, float fill) {
+  tv::SceneObject* o = ref.get();
+  if (auto* image = o ? o->Get<tv::ui::Image>() : nullptr) image->fillAmount = fill;
+}
+
+void ShowOnce(const tv::ObjectRef& ref, bool on) {
+  tv::SceneObject* o = ref.get();
+  if (o && o->activeSelf() != on) o->SetActive(on);
+}
+
+bool ResultOnScreen() {
+  return IsShown(Modules.containHighScore) || IsShown(Modules.containAchievement) ||
+         IsShown(Modules.containOpenBox);
+}
+
+tv::Quat Nlerp(tv::Quat a, tv::Quat b, float t) {
+  if (a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0) b = {-b.x, -b.y, -b.z, -b.w};
+  return tv::Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+      .Normalized();
+}
+
+}  // namespace
+
+WatchCrash* WatchCrash::Main() { return g_watch; }
+
+void WatchCrash::OnCreate() {
+  g_watch = this;
+  if (!object().world().GetSystem<WatchKeys>()) object().world().AddSystem(std::make_unique<WatchKeys>());
+  hidden_.reserve(32);
+  tv::SceneObject* st = stage.get();
+  if (!st) return;
+  proxies_.reserve(CrashReel::kPiecesPerSample);
+  for (int i = 0; i < CrashReel::kPiecesPerSample; ++i) {
+    tv::SceneObject* o = object().world().CreateObject("Piece", st);
+    auto* r = o->Add<tv::MeshRenderer>();
+    r->SetEnabled(false);
+    proxies_.push_back(r);
+  }
+  proxyLook_.assign(proxies_.size(), -1);
+}
+
+void WatchCrash::OnDestroy() {
+  if (g_watch == this) g_watch = nullptr;
+}
+
+// --- recording ---
+
+void WatchCrash::Record(float dt) {
+  switch (Modules.statusGame) {
+    case StatusGame::menu:
+      if (reel_.sampleCount() > 0 || reel_.hit()) reel_.Clear();  // a new run: the old crash is gone
+      ShowResultButton();
+      return;
+    case StatusGame::over:
+      reel_.MarkHit();
+      break;
+    default:
+      if (reel_.hit()) reel_.Clear();  // a paid continue: the next crash is watched from here on
+      break;
+  }
+  if (reel_.SampleDue(dt)) Sample();
+  ShowResultButton();
+}
+
+void WatchCrash::Sample() {
+  tv::SceneObject* runner = Modules.mainCharacter.get();
+  tv::RenderScene* scene = tv::RenderScene::Find(object().world());
+  if (!runner || !scene) return;
+  const tv::Vec3 at = runner->transform().position();
+  reel_.BeginSample(at);
+  for (tv::MeshRenderer* r : scene->renderers) {
+    if (!r->mesh()) continue;
+    const tv::Transform& t = r->transform();
+    ReelPiece piece;
+    piece.position = t.position();
+    if (!InView(piece.position - at)) continue;
+    piece.id = r->object().ref().index();
+    piece.look = reel_.LookOf(r->mesh(), r->material);
+    piece.rotation = t.rotation();
+    piece.scale = t.lossyScale();
+    piece.tint = r->tint;
+    reel_.AddPiece(piece);
+  }
+  reel_.EndSample();
+}
+
+void WatchCrash::ShowResultButton() {
+  const bool on = reel_.Watchable() && Modules.statusGame == StatusGame::over && ResultOnScreen();
+  tv::SceneObject* b = resultButton.get();
+  if (!b || b->activeSelf() == on) return;
+  if (on) SetLocalText(textResultButton, "playWatchCrash", "WATCH");
+  b->SetActive(on);
+}
+
+// --- watching ---
+
+void WatchCrash::UpdateTexts() {
+  SetLocalText(textCaption, "playReplay", "REPLAY");
+  SetLocalText(textSlow, "playSlowMotion", "SLOW MOTION");
+  SetLocalText(textBack, "playReplayBack", "BACK");
+}
+
+void WatchCrash::HideOtherCanvases() {
+  hidden_.clear();
+  auto scan = [&](auto&& self, tv::SceneObject* o) -> void {
+    if (o == &object()) return;
+    if (auto* c = o->Get<tv::ui::Canvas>()) {
+      if (c->enabled()) {
+        c->SetEnabled(false);
+        hidden_.emplace_back(c);
+      }
+      return;  // a canvas inside draws as part of this one
+    }
+    for (tv::SceneObject* child : o->children()) self(self, child);
+  };
+  for (tv::SceneObject* root : object().world().roots()) scan(scan, root);
+}
+
+bool WatchCrash::Watch() {
+  tv::SceneObject* st = stage.get();
+  if (!Watchable() || !st || proxies_.empty()) return false;
+  tv::SceneObject* eye = chaseCamera.get();
+  auto* camera = eye ? eye->Get<tv::Camera>() : nullptr;
+  if (tv::Camera* live = tv::Camera::Main(object().world()); live && camera && live != camera) {
+    camera->fieldOfView = live->fieldOfView;  // the same lens as the run's
+    camera->farClip = live->farClip;
+    camera->clearColor = live->clearColor;
+  }
+  Modules.PlayAudioClipFree(Modules.audioButton, false);
+  watching_ = true;
+  savedScale_ = tv::Time::scale();
+  tv::Time::SetScale(0);
+  HideOtherCanvases();
+  ShowOnce(resultButton, false);
+  st->SetActive(true);
+  ShowOnce(overlay, true);
+  UpdateTexts();
+  ShowOnce(slowMark, false);
+  slowShown_ = false;
+  time_ = reel_.startTime();
+  hold_ = 0;
+  chase_.Reset(reel_.Runner(reel_.At(time_).a));
+  ShowMoment(time_, 0);
+  return true;
+}
+
+void WatchCrash::Finish() {
+  if (!watching_) return;
+  watching_ = false;
+  if (tv::SceneObject* st = stage.get()) st->SetActive(false);
+  ShowOnce(overlay, false);
+  for (const tv::Ref<tv::ui::Canvas>& c : hidden_)
+    if (tv::ui::Canvas* canvas = c.get()) canvas->SetEnabled(true);
+  hidden_.clear();
+  tv::Time::SetScale(savedScale_);
+  ShowResultButton();
+}
+
+void WatchCrash::ButtonWatch() { Watch(); }
+
+void WatchCrash::ButtonBack() {
+  if (!watching_) return;
+  Modules.PlayAudioClipFree(Modules.audioButton, false);
+  Finish();
+}
+
+void WatchCrash::ShowMoment(double t, float realDt) {
+  const CrashReel::Moment m = reel_.At(t);
+  const int count = std::min(reel_.PieceCount(m.a), static_cast<int>(proxies_.size()));
+  const int countB = reel_.PieceCount(m.b);
+  for (int k = 0; k < count; ++k) {
+    const ReelPiece& a = reel_.Piece(m.a, k);
+    tv::Vec3 position = a.position, scale = a.scale;
+    tv::Quat rotation = a.rotation;
+    tv::Color tint = a.tint;
+    if (m.b != m.a && k < countB) {
+      const ReelPiece& b = reel_.Piece(m.b, k);
+      if (b.id == a.id && b.look == a.look) {
+        position = tv::Lerp(a.position, b.position, m.blend);
+        scale = tv::Lerp(a.scale, b.scale, m.blend);
+        rotation = Nlerp(a.rotation, b.rotation, m.blend);
+        tint = tv::Lerp(a.tint, b.tint, m.blend);
+      }
+    }
+    tv::MeshRenderer* r = proxies_[static_cast<size_t>(k)];
+    if (proxyLook_[static_cast<size_t>(k)] != a.look) {
+      const ReelLook& look = reel_.looks()[a.look];
+      r->material = look.material;
+      r->Rebuild();
+      r->SetMesh(look.mesh);
+      proxyLook_[static_cast<size_t>(k)] = a.look;
+    }
+    tv::Transform& tr = r->transform();
+    tr.SetLocalPosition(position + kStageOffset);
+    tr.SetLocalRotation(rotation);
+    tr.SetLocalScale(scale);
+    r->tint = tint;
+    if (!r->enabled()) r->SetEnabled(true);
+  }
+  for (int k = count; k < shown_; ++k) proxies_[static_cast<size_t>(k)]->SetEnabled(false);
+  shown_ = count;
+
+  const tv::Vec3 runner = tv::Lerp(reel_.Runner(m.a), reel_.Runner(m.b), m.blend);
+  const double slowFrom = reel_.hitTime() - CrashReel::kSlow;
+  const float intoSlow = static_cast<float>(tv::Clamp01(static_cast<float>((t - slowFrom) / CrashReel::kSlow)));
+  chase_.closeIn = intoSlow * intoSlow * (3 - 2 * intoSlow);
+  const ChasePose pose = chase_.Step(runner, realDt * reel_.Pace(t));
+  if (tv::SceneObject* eye = chaseCamera.get()) {
+    eye->transform().SetLocalPosition(pose.position + kStageOffset);
+    eye->transform().SetLocalRotation(pose.rotation);
+  }
+  const double span = reel_.endTime() - reel_.startTime();
+  SetFill(progress, span > 0 ? static_cast<float>((t - reel_.startTime()) / span) : 1.f);
+  const bool slow = t >= slowFrom;
+  if (slow != slowShown_) {
+    slowShown_ = slow;
+    ShowOnce(slowMark, slow);
+  }
+}
+
+void WatchCrash::OnAfterFrame(float) {
+  if (!watching_) {
+    Record(tv::Time::delta());
+    return;
+  }
+  const float real = tv::Time::unscaledDelta();
+  if (time_ >= reel_.endTime()) {
+    hold_ += real;
+    if (hold_ >= kHold) {
+      Finish();
+      return;
+    }
+  } else {
+    time_ = std::min(time_ + static_cast<double>(real * reel_.Pace(time_)), reel_.endTime());
+  }
+  ShowMoment(time_, real);
+}
+
+}  // namespace game

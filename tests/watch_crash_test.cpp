@@ -1,0 +1,175 @@
+// The last crash watched again from the real main scene, stepped at full speed: the WATCH button of
+// the continue offer and of the result screens plays the reel and brings the player back to the same
+// screen, with the run, its offer and the saved profile exactly as they were.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "mainscreen/continue_dialogs.h"
+#include "mainscreen/watch_crash.h"
+#include "platform/render/camera.h"
+#include "platform/scene/state_dump.h"
+#include "tests/support/main_scene.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr const char* kOffer = "MainGame/containMainGame/Dialogs/mesSaveMeBox";
+
+class WatchTheCrash : public MainSceneTest {
+ public:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(LoadMainScene("Wch00123456789abcdef"));
+    Modules.gameGuide = "NO";
+    Modules.bonusFirst = 1;
+    Modules.totalKey = 3;
+    watch = WatchCrash::Main();
+    ASSERT_NE(watch, nullptr);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove(DumpFile(), ec);
+    MainSceneTest::TearDown();
+  }
+
+  // A run left to itself: the runner goes straight into the first obstacle in its lane.
+  void CrashIntoTheOffer() {
+    PageMainGame::Main()->ClickPlayGame(false);
+    ASSERT_TRUE(Until([&] { return Offer() && Offer()->mesShow(); }, 60)) << "no crash and no offer";
+  }
+  MessageSaveMe* Offer() {
+    tv::SceneObject* o = Find(kOffer);
+    return o && o->activeInHierarchy() ? o->Get<MessageSaveMe>() : nullptr;
+  }
+  static std::string DumpFile() {
+    return (fs::temp_directory_path() / ("tollvane-watch-" + std::to_string(::getpid()) + ".json")).string();
+  }
+  // Everything a dump shows but the frame count, the clock and the watch's own objects.
+  json State() {
+    EXPECT_TRUE(tv::WriteStateDump(DumpFile(), world, &app::DumpGameState));
+    std::ifstream in(DumpFile());
+    json dump = json::parse(in, nullptr, false);
+    EXPECT_FALSE(dump.is_discarded());
+    json objects = json::array();
+    for (json& o : dump["objects"]) {
+      const std::string path = o["path"];
+      // The watch's own objects, and the sound pool that played its button's click.
+      if (path.rfind("MainGame/WatchCrash", 0) == 0 || path.rfind("LoadData/Resources/AudioPool", 0) == 0) continue;
+      // To a millimetre: the runner's shadow follows a fresh ground probe each frame.
+      for (json& v : o["position"]) v = std::round(v.get<double>() * 1000) / 1000;
+      objects.push_back(o);
+    }
+    return {{"modules", dump["modules"]}, {"store", dump["store"]}, {"objects", objects}};
+  }
+  // What changed between two states, as a JSON patch: empty when nothing did.
+  static std::string Changes(const json& from, const json& to) {
+    json patch = json::diff(from, to);
+    for (json& change : patch) {  // name the object, not only its place in the list
+      const std::string at = change["path"];
+      if (at.rfind("/objects/", 0) == 0) change["object"] = from["objects"][std::stoi(at.substr(9))]["path"];
+    }
+    return patch.empty() ? "" : patch.dump().substr(0, 3000);
+  }
+  // Steps the watch to its end; the real seconds it took.
+  double WatchToTheEnd() {
+    int frames = 0;
+    while (watch->watching() && frames < 60 * 30) {
+      Frame();
+      ++frames;
+    }
+    EXPECT_FALSE(watch->watching()) << "the watch never ended";
+    return frames * kStep;
+  }
+
+  WatchCrash* watch = nullptr;
+};
+
+TEST_F(WatchTheCrash, FromTheOfferItPlaysAndComesBackToTheOfferAsItWas) {
+  ASSERT_NO_FATAL_FAILURE(CrashIntoTheOffer());
+  Frames(0.5);
+  ASSERT_TRUE(Shown(std::string(kOffer) + "/ButtonWatch"));
+  const int ringStep = Offer()->tunTime();
+  const json before = State();
+
+  Click(std::string(kOffer) + "/ButtonWatch");
+  ASSERT_TRUE(watch->watching());
+  EXPECT_TRUE(Shown("MainGame/WatchCrash/Overlay"));
+  EXPECT_EQ(tv::Camera::Main(world), Find("MainGame/WatchCrash/Stage/ChaseCamera")->Get<tv::Camera>())
+      << "the replay is seen through its own chase camera";
+  const CrashReel& reel = watch->reel();
+  EXPECT_NEAR(reel.hitTime() - reel.startTime(), CrashReel::kLength, CrashReel::kSampleStep);
+
+  // Full speed until 1.5 s before the hit, then half speed with the slow-motion mark up.
+  Frames(2);
+  EXPECT_NEAR(watch->watchTime() - reel.startTime(), 2, 0.05);
+  EXPECT_FALSE(Shown("MainGame/WatchCrash/Overlay/SlowMark"));
+  Frames(5);
+  EXPECT_TRUE(Shown("MainGame/WatchCrash/Overlay/SlowMark"));
+  const double slowFrom = watch->watchTime();
+  Frames(1);
+  EXPECT_NEAR(watch->watchTime() - slowFrom, 0.5, 0.05);
+  EXPECT_EQ(Offer()->tunTime(), ringStep) << "the offer's ring waits while the crash is watched";
+
+  const double took = 8 + WatchToTheEnd();
+  EXPECT_NEAR(took, reel.WatchSeconds() + 0.5, 0.1) << "the whole reel, then a short hold on its last picture";
+  EXPECT_FALSE(Shown("MainGame/WatchCrash/Overlay"));
+  EXPECT_EQ(Changes(before, State()), "") << "the run, its offer and the profile are as they were";
+
+  // The offer goes on from where its ring was: a continue still plays on.
+  ASSERT_NE(Offer(), nullptr);
+  EXPECT_TRUE(Offer()->mesShow());
+  Click(std::string(kOffer) + "/Panel/ButtonSaveMe");
+  EXPECT_EQ(Modules.totalKey, 2);
+  EXPECT_TRUE(Until([] { return Modules.statusGame == StatusGame::play; }, 3));
+  Frame();
+  EXPECT_FALSE(watch->reel().hit()) << "the continued run records its next crash afresh";
+}
+
+TEST_F(WatchTheCrash, TheBackKeyEndsTheWatchAndTheOfferDoesNotSeeIt) {
+  ASSERT_NO_FATAL_FAILURE(CrashIntoTheOffer());
+  Frames(0.5);  // the offer has finished opening
+  const json before = State();
+  Click(std::string(kOffer) + "/ButtonWatch");
+  Frames(1);
+  Back();
+  EXPECT_FALSE(watch->watching());
+  ASSERT_NE(Offer(), nullptr) << "the back key ended the watch, not the offer";
+  EXPECT_TRUE(Offer()->mesShow());
+  EXPECT_EQ(Changes(before, State()), "");
+}
+
+TEST_F(WatchTheCrash, TheResultScreensHaveTheirOwnButtonUntilTheNextRun) {
+  ASSERT_NO_FATAL_FAILURE(CrashIntoTheOffer());
+  ASSERT_TRUE(Until([&] { return Shown("MainGame/containHighScore"); }, 6)) << "the offer timed out to the new best";
+  const std::string button = "MainGame/WatchCrash/ResultCanvas/ButtonWatch";
+  ASSERT_TRUE(Until([&] { return Shown(button); }, 1));
+  Frames(1);
+  const json before = State();
+  Click(button);
+  ASSERT_TRUE(watch->watching());
+  EXPECT_FALSE(Shown(button));
+  WatchToTheEnd();
+  EXPECT_TRUE(Shown(button));
+  EXPECT_EQ(Changes(before, State()), "") << "the result screen and the profile are as they were";
+
+  Back();  // from the new best on to the leaderboards: still the same run's end
+  ASSERT_TRUE(Until([&] { return Shown("MainGame/containAchievement"); }, 3));
+  Frames(0.2);
+  EXPECT_TRUE(Shown(button));
+  Back();  // and home, to a new run
+  ASSERT_TRUE(Until([] { return Modules.statusGame == StatusGame::menu; }, 10));
+  Frames(0.2);
+  EXPECT_FALSE(Shown(button));
+  EXPECT_FALSE(watch->Watch()) << "a new run has nothing to watch";
+}
+
+}  // namespace
+}  // namespace game
