@@ -1,7 +1,9 @@
 // The game state's writers: each stores one key (or key group) of the saved
 // profile from the current field values and flushes the store.
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "core/modules.h"
 #include "core/profile_env.h"
@@ -11,8 +13,12 @@
 namespace game {
 namespace {
 
-void Save(const char* key, const std::string& value) { SaveLoadData::SaveData(key, value, true); }
-void Save(const char* key, int value) { Save(key, std::to_string(value)); }
+void Save(const char* key, std::string_view value) { SaveLoadData::SaveData(key, value, true); }
+void Save(const char* key, int value) {
+  char digits[16];  // a whole int and its sign
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  Save(key, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
 
 // Totals pass through a 32-bit float and are rounded to nearest, halves to even.
 int RoundedThroughFloat(float v) { return static_cast<int>(std::lrint(v)); }

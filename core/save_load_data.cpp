@@ -55,14 +55,46 @@ std::vector<int> SaveLoadData::ViTriPhanTuKhoa(const std::string& chuoi, const s
   return shifts;
 }
 
+namespace {
+
+// The shifts of ViTriPhanTuKhoa one at a time, without building the list: the key read cyclically
+// over the text's length, characters outside the alphabet skipped, 0 once it is used up.
+class KeyShifts {
+ public:
+  KeyShifts(std::string_view khoa, std::size_t length) : khoa_(khoa), length_(length) {}
+  int Next() {
+    if (khoa_.empty()) return 0;
+    while (read_ < length_) {
+      const int j = IndexOf(khoa_[read_ % khoa_.size()]);
+      ++read_;
+      if (j >= 0) return j;
+    }
+    return 0;
+  }
+
+ private:
+  std::string_view khoa_;
+  std::size_t length_;
+  std::size_t read_ = 0;
+};
+
+}  // namespace
+
+void SaveLoadData::MaHoaVigenereInto(std::string_view banro, std::string_view khoa, std::string& out) {
+  out.clear();
+  KeyShifts shifts(khoa, banro.size());
+  for (const char c : banro) {
+    // Every position takes its shift, also one whose character is dropped.
+    const int p = shifts.Next();
+    const int j = IndexOf(c);
+    if (j >= 0) out += kBanKyTu[(p + j) % kAlphabetSize];
+  }
+}
+
 std::string SaveLoadData::MaHoaVigenere(const std::string& banro, const std::string& khoa) {
-  const std::vector<int> p = ViTriPhanTuKhoa(banro, khoa);
   std::string out;
   out.reserve(banro.size());
-  for (std::size_t i = 0; i < banro.size(); ++i) {
-    int j = IndexOf(banro[i]);
-    if (j >= 0) out += kBanKyTu[(p[i] + j) % kAlphabetSize];
-  }
+  MaHoaVigenereInto(banro, khoa, out);
   return out;
 }
 
@@ -86,10 +118,27 @@ bool SaveLoadData::Commit() {
   return false;
 }
 
-void SaveLoadData::SaveData(const std::string& varName, const std::string& data, bool MaHoa) {
+void SaveLoadData::SaveData(std::string_view varName, std::string_view data, bool MaHoa) {
+  // Main thread only, like the store: one pair of buffers serves every save, sized once for the
+  // longest key and value the profile holds.
+  static std::string key = [] {
+    std::string s;
+    s.reserve(64);
+    return s;
+  }();
+  static std::string scrambled = [] {
+    std::string s;
+    s.reserve(1024);
+    return s;
+  }();
   tv::KvStore& s = Store();
   s.SetString(varName, data);
-  if (MaHoa) s.SetString(varName + "mh", MaHoaVigenere(data, khoaBiMat));
+  if (MaHoa) {
+    key.assign(varName);
+    key += "mh";
+    MaHoaVigenereInto(data, khoaBiMat, scrambled);
+    s.SetString(key, scrambled);
+  }
   Commit();
 }
 

@@ -14,6 +14,7 @@
 // missing), or own the store it is bound to.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tv {
@@ -35,7 +36,9 @@ class SaveLoadData {
   // Commits the store's pending writes; a refused write tells the player once (ProfileNotice).
   static bool Commit();
 
-  static void SaveData(const std::string& varName, const std::string& data, bool MaHoa);
+  // Writes both copies and flushes. It builds the scrambled copy and its key in buffers kept from
+  // one save to the next, so a save during a run (a key picked up) allocates nothing.
+  static void SaveData(std::string_view varName, std::string_view data, bool MaHoa);
   static std::string LoadData(const std::string& varName, bool MaHoa);
   static void DeleteVar(const std::string& varName);
   static void DeleteAllVar(const std::string& varName);
@@ -44,6 +47,8 @@ class SaveLoadData {
   static std::vector<int> ViTriPhanTuKhoa(const std::string& chuoi, const std::string& khoa);
   static std::string MaHoaVigenere(const std::string& banro, const std::string& khoa);
   static std::string GiaiMaVigenere(const std::string& banma, const std::string& khoa);
+  // MaHoaVigenere into `out` (replaced), reusing its buffer.
+  static void MaHoaVigenereInto(std::string_view banro, std::string_view khoa, std::string& out);
 
   // The 67 characters a stored value may use (digits, letters, ";-./,").
   static const std::string& Alphabet();

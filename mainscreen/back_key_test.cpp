@@ -117,7 +117,7 @@ TEST_F(MainScreenFrame, TheMenuCountersCountInEveryTwoSecondsOnlyInTheMenu) {
   EXPECT_EQ(counter->children()[0]->FindChild("TextXPoint")->Get<tv::ui::Text>()->text, "+12");
   for (int i = 0; i < 29; ++i) Frame();  // the text 0.3 s later, and the "+12" gone with it
   EXPECT_EQ(text->text, "12");
-  EXPECT_TRUE(counter->children().empty());
+  EXPECT_FALSE(counter->children()[0]->activeSelf()) << "the \"+12\" is still shown";
   Modules.statusGame = StatusGame::play;
   Modules.totalKey = 3;
   for (int i = 0; i < 150; ++i) Frame();

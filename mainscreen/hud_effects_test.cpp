@@ -39,7 +39,7 @@ TEST(EffectUpScore, CountsPastTheScoreWithAPulseThenShowsItExactly) {
   EXPECT_EQ(text->color, (tv::Color{1, 1, 1, 1}));
 }
 
-TEST(ShowPanelEffectAddPoint, ShowsTheSignedAmountWhereAskedAndGoesAfterItsTime) {
+TEST(ShowPanelEffectAddPoint, ShowsTheSignedAmountWhereAskedGoesAfterItsTimeAndIsReused) {
   Modules = ModulesState{};
   tv::World world;
   tv::SceneObject* tpl = world.CreateTemplate("EffectAddPoint");
@@ -58,8 +58,22 @@ TEST(ShowPanelEffectAddPoint, ShowsTheSignedAmountWhereAskedAndGoesAfterItsTime)
     EXPECT_EQ(fx->transform().localPosition().x, 4.f);
   }
   EXPECT_EQ(parent->children().size(), 3u);
+  auto shown = [&] {
+    int n = 0;
+    for (tv::SceneObject* fx : parent->children()) n += fx->activeSelf();
+    return n;
+  };
+  EXPECT_EQ(shown(), 3);
   for (int i = 0; i < 20; ++i) world.Step(0.02f);
-  EXPECT_TRUE(parent->children().empty());
+  EXPECT_EQ(shown(), 0) << "each goes after its time";
+  // The next one takes a spent effect instead of making another.
+  ShowPanelEffectAddPoint(7, {1, 2, 0}, parent, 0.3f);
+  EXPECT_EQ(parent->children().size(), 3u);
+  ASSERT_EQ(shown(), 1);
+  for (tv::SceneObject* fx : parent->children()) {
+    if (!fx->activeSelf()) continue;
+    EXPECT_EQ(fx->FindChild("TextXPoint")->Get<tv::ui::Text>()->text, "+7");
+  }
   Modules = ModulesState{};
 }
 

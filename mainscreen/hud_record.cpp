@@ -1,6 +1,7 @@
 #include "mainscreen/hud_record.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "core/modules.h"
 #include "core/profile_env.h"
@@ -17,19 +18,68 @@ RunHookSlots& RunHooks() {
   return slots;
 }
 
+namespace {
+
+// Hides its "+n" effect once its time is up; the hidden effect is shown again by the next one.
+class EffectAddPointLife : public tv::Component {
+  TV_COMPONENT(EffectAddPointLife)
+ public:
+  float left = 0;  // scaled seconds until it hides
+  void OnFrame(float dt) override {
+    left -= dt;
+    if (left <= 0) object().SetActive(false);
+  }
+};
+
+tv::SceneObject* MakeEffectAddPoint(tv::SceneObject& tpl, tv::SceneObject& under) {
+  tv::SceneObject* effect = under.world().Instantiate(&tpl, &under);
+  if (effect) effect->Add<EffectAddPointLife>();
+  return effect;
+}
+
+// A hidden effect of ours under `under`, or a new one.
+tv::SceneObject* SpareEffectAddPoint(tv::SceneObject& tpl, tv::SceneObject& under) {
+  for (tv::SceneObject* child : under.children())
+    if (!child->activeSelf() && !child->destroyed() && child->Get<EffectAddPointLife>()) return child;
+  return MakeEffectAddPoint(tpl, under);
+}
+
+}  // namespace
+
+void PrewarmEffectAddPoint(const SceneRef& parent, int count) {
+  tv::SceneObject* tpl = Modules.panelEffectAddPoint.get();
+  tv::SceneObject* under = parent.get();
+  if (!tpl || !under) return;
+  std::vector<tv::Animator*> animators;
+  int spare = 0;
+  for (tv::SceneObject* child : under->children())
+    if (!child->activeSelf() && child->Get<EffectAddPointLife>()) ++spare;
+  for (; spare < count; ++spare) {
+    tv::SceneObject* effect = MakeEffectAddPoint(*tpl, *under);
+    if (!effect) return;
+    // Shown once so its components are made, then put away; its clips are bound now also when the
+    // parent is hidden (the menu), which leaves the show above without effect.
+    effect->SetActive(true);
+    effect->SetActive(false);
+    animators.clear();
+    effect->GetAllInChildren<tv::Animator>(animators, true);
+    for (tv::Animator* a : animators) a->Prepare();
+  }
+}
+
 void ShowPanelEffectAddPoint(int pointAdd, tv::Vec3 location, const SceneRef& parent, float timeDestroy) {
   tv::SceneObject* tpl = Modules.panelEffectAddPoint.get();
   tv::SceneObject* under = parent.get();
   if (!tpl || !under) return;
-  tv::World& world = under->world();
-  tv::SceneObject* effect = world.Instantiate(tpl, under);
-  effect->SetActive(true);
+  tv::SceneObject* effect = SpareEffectAddPoint(*tpl, *under);
+  if (!effect) return;
   effect->transform().SetLocalPosition(location);
   effect->transform().SetLocalRotation(tv::Quat::Identity());
   char buf[24];
   std::snprintf(buf, sizeof buf, "+%d", pointAdd);
   if (tv::SceneObject* text = effect->FindChild("TextXPoint")) SetText(text->ref(), buf);
-  world.Destroy(effect, timeDestroy);
+  effect->Get<EffectAddPointLife>()->left = timeDestroy;
+  effect->SetActive(true);  // from the start of its clip again
 }
 
 void ShowMessageBonusRoad(int typeMessage) {

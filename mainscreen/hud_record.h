@@ -3,10 +3,14 @@
 // the floating "+n" and the bonus-road banner, plus the slot through which the item buttons hand a
 // bought item to the runner.
 //
+//   game::PrewarmEffectAddPoint(Modules.containEffectAddPoint, 3);   // at load: ready, hidden
 //   game::ShowPanelEffectAddPoint(50, {0, 0, 0}, Modules.containEffectAddPoint, 0.6f);  // "+50"
 //   game::ShowMessageBonusRoad(2);   // 0 win, 1 lose, anything else: the bonus road
 //
-// Does not: keep a banner that is not in the scene, or pool the "+n" effects (they are rare events).
+// A "+n" effect is hidden after its time and waits under its parent for the next one, so a run's
+// pickups show theirs without building objects mid-run; only more at once than ever before adds one.
+// Does not: keep a banner that is not in the scene, or give back the effects it keeps (they go
+// with their parent).
 
 #include "core/engine_refs.h"
 #include "core/game_enums.h"
@@ -14,8 +18,10 @@
 
 namespace game {
 
-// "+" and the number ("+-3" for a loss) at `location` under `parent`, gone after `timeDestroy` s.
+// "+" and the number ("+-3" for a loss) at `location` under `parent`, hidden after `timeDestroy` s.
 void ShowPanelEffectAddPoint(int pointAdd, tv::Vec3 location, const SceneRef& parent, float timeDestroy);
+// Makes `count` hidden "+n" effects under `parent` now (their clips bound), for the run to reuse.
+void PrewarmEffectAddPoint(const SceneRef& parent, int count);
 
 // The banner over the run. A win or lose banner that is still showing is not replaced; a
 // bonus-road banner is replaced by any new one.

@@ -1,8 +1,10 @@
 #include "mainscreen/page_main_game.h"
 
 #include "core/modules.h"
+#include "mainscreen/hud_record.h"
 #include "mainscreen/run_record.h"
 #include "platform/input/input.h"
+#include "platform/physics/bullet_memory.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
 #include "runner/enemy_controller.h"
@@ -46,6 +48,10 @@ void PageMainGame::OnDestroy() {
 }
 
 void PageMainGame::OnFirstFrame() {
+  // A few "+n" effects made now, so the run's pickups only show them; and room for the physics of
+  // the chunks, obstacles and contacts a run adds to the track shown now.
+  PrewarmEffectAddPoint(Modules.containEffectAddPoint, 3);
+  tv::ReserveBulletMemory();
   InvokeRepeating("EffectAddSkisKeys", 2, 2);
   ResetGame();
 }

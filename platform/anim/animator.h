@@ -69,11 +69,13 @@ class Animator : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  // Finds the controller and binds its clips now, as the first enable would: a hidden object that
+  // is shown mid-run (a pooled effect) can be made ready at load. Again only if the controller changed.
+  void Prepare();
 
   FIELDS(controller, speed, unscaledTime)
 
  private:
-  void Prepare();
   void Enter(int state, float fade);
   const AnimatorController* def_ = nullptr;
   std::string boundController_;

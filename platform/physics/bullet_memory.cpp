@@ -29,6 +29,8 @@ struct FreeBlock {
 struct Pool {
   std::mutex lock;
   FreeBlock* free[kClasses] = {};
+  size_t freeCount[kClasses] = {};
+  size_t inUse[kClasses] = {};
   BulletMemoryStats stats;
 };
 
@@ -49,6 +51,22 @@ struct Tag {
   int32_t offset;  // bytes from the raw allocation to the header (large, over-aligned blocks)
 };
 
+// A new block of class `cls` from the system (pool lock held).
+void* NewBlock(Pool& pool, int cls) {
+  auto* raw = static_cast<char*>(std::malloc(kHeader + (kSmallest << cls)));
+  if (!raw) return nullptr;
+  ++pool.stats.pooledBlocks;
+  *reinterpret_cast<Tag*>(raw) = {cls, 0};
+  return raw + kHeader;
+}
+
+void PushFree(Pool& pool, int cls, void* p) {
+  auto* b = static_cast<FreeBlock*>(p);
+  b->next = pool.free[cls];
+  pool.free[cls] = b;
+  ++pool.freeCount[cls];
+}
+
 void* Alloc(size_t size, int alignment) {
   Pool& pool = ThePool();
   const int cls = static_cast<size_t>(alignment) <= kMaxAlignment ? ClassOf(size) : kLarge;
@@ -56,13 +74,13 @@ void* Alloc(size_t size, int alignment) {
     std::lock_guard<std::mutex> hold(pool.lock);
     if (FreeBlock* b = pool.free[cls]) {
       pool.free[cls] = b->next;
+      --pool.freeCount[cls];
+      ++pool.inUse[cls];
       return b;
     }
-    ++pool.stats.pooledBlocks;
-    auto* raw = static_cast<char*>(std::malloc(kHeader + (kSmallest << cls)));
-    if (!raw) return nullptr;
-    *reinterpret_cast<Tag*>(raw) = {cls, 0};
-    return raw + kHeader;
+    void* b = NewBlock(pool, cls);
+    if (b) ++pool.inUse[cls];
+    return b;
   }
   const size_t align = std::max<size_t>(kHeader, static_cast<size_t>(alignment));
   auto* raw = static_cast<char*>(std::malloc(size + kHeader + align));
@@ -88,10 +106,12 @@ void Free(void* p) {
   }
   Pool& pool = ThePool();
   std::lock_guard<std::mutex> hold(pool.lock);
-  auto* b = static_cast<FreeBlock*>(p);
-  b->next = pool.free[tag.cls];
-  pool.free[tag.cls] = b;
+  --pool.inUse[tag.cls];
+  PushFree(pool, tag.cls, p);
 }
+
+// A few spare blocks of every size whatever is in use: a kind of object the level has none of yet.
+constexpr size_t kSpareFloor = 8;
 
 }  // namespace
 
@@ -107,10 +127,34 @@ void UseBulletMemoryPool() {
 // Before main: no physics object can exist yet whose memory came from elsewhere.
 const bool g_installedEarly = (UseBulletMemoryPool(), true);
 
+size_t ReserveBulletMemory(size_t budgetBytes) {
+  if (!kPool) return 0;
+  Pool& pool = ThePool();
+  std::lock_guard<std::mutex> hold(pool.lock);
+  size_t made = 0;
+  // Smallest first: the many small pieces (tree nodes, proxies, shapes) matter most.
+  for (int cls = 0; cls < kClasses; ++cls) {
+    const size_t bytes = kHeader + (kSmallest << cls);
+    const size_t want = std::max(pool.inUse[cls], (kSmallest << cls) <= 4096 ? kSpareFloor : size_t{0});
+    while (pool.freeCount[cls] < want && made + bytes <= budgetBytes) {
+      void* b = NewBlock(pool, cls);
+      if (!b) return made;
+      PushFree(pool, cls, b);
+      made += bytes;
+    }
+  }
+  return made;
+}
+
 BulletMemoryStats BulletMemory() {
   Pool& pool = ThePool();
   std::lock_guard<std::mutex> hold(pool.lock);
-  return pool.stats;
+  BulletMemoryStats stats = pool.stats;
+  for (int cls = 0; cls < kClasses; ++cls) {
+    stats.inUseBlocks += pool.inUse[cls];
+    stats.freeBlocks += pool.freeCount[cls];
+  }
+  return stats;
 }
 
 }  // namespace tv
