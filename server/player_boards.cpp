@@ -12,8 +12,9 @@ int64_t SaturatingAdd(int64_t a, int64_t b) { return std::min<int64_t>(a + b, IN
 }  // namespace
 
 bool PlayerBoards::Merge(const protocol::ScorePost& post, int64_t reachedAt, PlayerRecord& next) const {
-  const auto found = players_.find(std::string_view(post.idUser));
-  if (found == players_.end()) {
+  const Players& shard = ShardOf(post.idUser);
+  const auto found = shard.find(std::string_view(post.idUser));
+  if (found == shard.end()) {
     next = {post.name, post.avatar, post.country, post.score, reachedAt, post.win, post.lose, post.fail, reachedAt};
     return true;
   }
@@ -46,13 +47,15 @@ void PlayerBoards::Improve(Top& top, const Place& now, Key key) {
     if (worse && top.size() + 1 == kKept) {
       // Another player may now belong on the board: the best one not yet on it.
       std::optional<Place> next;
-      for (const auto& player : players_) {
-        const Place place = key(player);
-        if (std::find_if(top.begin(), top.end(), [&](const Place& p) { return p.player == place.player; }) !=
-            top.end()) {
-          continue;
+      for (const auto& shard : players_) {
+        for (const auto& player : shard) {
+          const Place place = key(player);
+          if (std::find_if(top.begin(), top.end(), [&](const Place& p) { return p.player == place.player; }) !=
+              top.end()) {
+            continue;
+          }
+          if (!next || before(place, *next)) next = place;
         }
-        if (!next || before(place, *next)) next = place;
       }
       if (next) top.insert(std::upper_bound(top.begin(), top.end(), *next, before), *next);
       return;
@@ -64,7 +67,8 @@ void PlayerBoards::Improve(Top& top, const Place& now, Key key) {
 }
 
 void PlayerBoards::Apply(const std::string& id, const PlayerRecord& record) {
-  auto [at, fresh] = players_.try_emplace(id);
+  auto [at, fresh] = ShardOf(id).try_emplace(id);
+  if (fresh) ++count_;
   const auto* key = &*at;
   PlayerRecord& stored = at->second;
   if (!fresh) {
@@ -88,13 +92,15 @@ void PlayerBoards::FinishLoad() {
   const Before before;
   std::vector<Place> world, wins;
   std::unordered_map<std::string, std::vector<Place>, Hash, std::equal_to<>> countries;
-  world.reserve(players_.size());
-  wins.reserve(players_.size());
-  for (const auto& player : players_) {
-    const PlayerRecord& record = player.second;
-    world.push_back({record.score, record.reached, &player});
-    wins.push_back({record.win, record.winReached, &player});
-    countries[record.country].push_back(world.back());
+  world.reserve(count_);
+  wins.reserve(count_);
+  for (const auto& shard : players_) {
+    for (const auto& player : shard) {
+      const PlayerRecord& record = player.second;
+      world.push_back({record.score, record.reached, &player});
+      wins.push_back({record.win, record.winReached, &player});
+      countries[record.country].push_back(world.back());
+    }
   }
   for (auto [all, top] : {std::pair{&world, &world_}, std::pair{&wins, &wins_}}) {
     const size_t kept = std::min(kKept, all->size());
@@ -129,8 +135,9 @@ void PlayerBoards::ReadTop(const Top& top, int limit, std::vector<StoredRow>& ro
 }
 
 const PlayerRecord* PlayerBoards::Find(std::string_view id) const {
-  const auto found = players_.find(id);
-  return found == players_.end() ? nullptr : &found->second;
+  const Players& shard = ShardOf(id);
+  const auto found = shard.find(id);
+  return found == shard.end() ? nullptr : &found->second;
 }
 
 }  // namespace tv::server

@@ -22,6 +22,7 @@
 // process's changes to the table it was loaded from.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -53,7 +54,10 @@ class PlayerBoards {
   PlayerBoards& operator=(const PlayerBoards&) = delete;
 
   // A stored row, at start (ids unique); the boards show it once FinishLoad has run.
-  void Load(std::string id, PlayerRecord record) { players_.emplace(std::move(id), std::move(record)); }
+  void Load(std::string id, PlayerRecord record) {
+    ShardOf(id).emplace(std::move(id), std::move(record));
+    ++count_;
+  }
   void FinishLoad();
   // What `post`, reached at `reachedAt`, leaves of the device's record; false when it would leave the
   // record as it is (no new best, no duel counted, the same name, avatar and country).
@@ -63,8 +67,10 @@ class PlayerBoards {
   // At most `limit` rows, best first.
   void Read(Board board, std::string_view country, int limit, std::vector<StoredRow>& rows) const;
   const PlayerRecord* Find(std::string_view id) const;
-  void Reserve(size_t players) { players_.reserve(players); }
-  size_t size() const { return players_.size(); }
+  void Reserve(size_t players) {
+    for (auto& shard : players_) shard.reserve(players / kShards + 1);
+  }
+  size_t size() const { return count_; }
 
  private:
   struct Place {
@@ -91,7 +97,14 @@ class PlayerBoards {
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
 
-  std::unordered_map<std::string, PlayerRecord, Hash, std::equal_to<>> players_;
+  using Players = std::unordered_map<std::string, PlayerRecord, Hash, std::equal_to<>>;
+  // Players spread over many small tables, so that a table growing (which moves all it holds at once)
+  // holds up a commit for a fraction of a millisecond instead of tens of them at a million players.
+  static constexpr size_t kShards = 256;
+  Players& ShardOf(std::string_view id) { return players_[Hash{}(id) % kShards]; }
+  const Players& ShardOf(std::string_view id) const { return players_[Hash{}(id) % kShards]; }
+  std::array<Players, kShards> players_;
+  size_t count_ = 0;
   Top world_;
   Top wins_;
   std::unordered_map<std::string, Ranking, Hash, std::equal_to<>> countries_;

@@ -60,13 +60,17 @@ WHERE excluded.score > players.score OR excluded.win > 0 OR excluded.lose > 0 OR
   excluded.name <> players.name OR excluded.avatar <> players.avatar OR excluded.country <> players.country
 )sql";
 
-// Past this many pages in the log (256 MB of 4 KB pages) the checkpointer has the writer start it over
-// once that is cheap; past the cap (1 GB) at any cost. Starting over holds the writer for the last
-// pass and its syncs (tens of milliseconds on a busy disk), and every post waiting meanwhile waits that
-// long: a long log makes that rare. Reads stay quick, since the log's index finds a page in a few
-// probes per 4,096 pages.
-constexpr int kLogFramesBeforeRestart = 65536;
-constexpr int kLogFramesCap = 262144;
+// Past this much log (256 MB) the checkpointer has the writer start it over once that is cheap; past
+// the cap (1 GB) at any cost. Starting over holds the writer for the last pass and its syncs (several
+// milliseconds on a busy disk), and every post waiting meanwhile waits that long: a long log makes that
+// rare (every few seconds at full speed). The writer never reads the log but for the pages it changes,
+// which the log's index finds in a few probes per 4,096 pages.
+constexpr int64_t kLogBytesBeforeRestart = int64_t{256} << 20;
+constexpr int64_t kLogBytesCap = int64_t{1} << 30;
+
+// New files: 2 KB pages hold any row the service accepts without spilling (a new device writes one page
+// to the log, half the bytes of 4 KB pages). Older files keep theirs.
+constexpr const char* kNewFilePageSize = "PRAGMA page_size = 2048;";
 
 class SqliteStore final : public Store {
  public:
@@ -91,12 +95,13 @@ class SqliteStore final : public Store {
                         nullptr) != SQLITE_OK) {
       return Fail(error, "cannot open " + path);
     }
-    sqlite3_busy_timeout(db_, 2000);  // another server process on the same file
+    sqlite3_busy_timeout(db_, 2000);  // another program writing to the file
     // A commit is written to the log before "Done" goes out, so it survives a crash of this process; the
     // log is synced to disk by the checkpoints, which run on their own thread so that their fsync never
     // holds up the loop that answers players. A power cut can lose at most the last moments of posts,
     // and never leaves a damaged file.
-    if (!Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0;"
+    if (!Exec(kNewFilePageSize, error) ||
+        !Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0;"
               "PRAGMA cache_size = -131072; PRAGMA mmap_size = 268435456;",
               error) ||
         !Exec(kSchema, error)) {
@@ -118,7 +123,13 @@ class SqliteStore final : public Store {
       sqlite3_close(checkpoints);
       return Fail(error, "cannot read " + path + " for checkpoints");
     }
-    checkpointer_ = std::thread([this, checkpoints] { Checkpoints(checkpoints); });
+    sqlite3_stmt* page = nullptr;
+    int64_t pageSize = 4096;
+    if (Prepare(db_, "PRAGMA page_size", &page, error) && sqlite3_step(page) == SQLITE_ROW) {
+      pageSize = std::max<int64_t>(512, sqlite3_column_int64(page, 0));
+    }
+    sqlite3_finalize(page);
+    checkpointer_ = std::thread([this, checkpoints, pageSize] { Checkpoints(checkpoints, pageSize); });
     return true;
   }
 
@@ -222,7 +233,10 @@ class SqliteStore final : public Store {
   // that is never reused grows without end (every page read then searches all of it). So once the log is
   // long, a few passes shrink the part not yet copied, and the last pass runs between two transactions of
   // the writer: when it has copied everything, the writer's next transaction starts the log over.
-  void Checkpoints(sqlite3* db) {
+  void Checkpoints(sqlite3* db, int64_t pageSize) {
+    const int64_t frameBytes = pageSize + 24;
+    const auto framesBeforeRestart = static_cast<int>(kLogBytesBeforeRestart / frameBytes);
+    const auto framesCap = static_cast<int>(kLogBytesCap / frameBytes);
     std::unique_lock lock(mutex_);
     while (!stopping_) {
       wake_.wait_for(lock, std::chrono::milliseconds(100));
@@ -231,10 +245,10 @@ class SqliteStore final : public Store {
         int logFrames = 0;
         const auto started = std::chrono::steady_clock::now();
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, nullptr);
-        if (logFrames <= kLogFramesBeforeRestart) break;
+        if (logFrames <= framesBeforeRestart) break;
         // A quick pass means little was written meanwhile, so the last one holds the writer only briefly.
         // Under posting the disk cannot keep up with, passes stay slow; past the cap the writer waits once.
-        if (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(8) || logFrames > kLogFramesCap) {
+        if (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(8) || logFrames > framesCap) {
           std::lock_guard writing(writeMutex_);
           sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
           break;
