@@ -8,7 +8,6 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
 #include "platform/scene/world.h"
-#include "world/terrain_controller.h"
 
 namespace game {
 
@@ -54,18 +53,8 @@ void MessagePauseGame::ButtonHomeClick() {
   if (!Accepts()) return;
   closing_ = true;
   Modules.PlayAudioClipFree(Modules.audioButton, false);
-  CheckShowAds();
   tv::Time::SetScale(1);
-  UpdateIndexRunTerrain();
-  if (Modules.scorePlayer > Modules.totalScore) {
-    Modules.totalScore = Modules.scorePlayer;
-    Modules.SaveScore();
-  }
-  Modules.totalCoin += Modules.coinPlayer;
-  Modules.SaveCoin();
-  object().SetActive(false);
-  Modules.autoTapPlay = false;
-  if (PageMainGame* page = PageMainGame::Main()) page->ResetGame();
+  GoHomeKeepingRun(object());
 }
 
 void MessagePauseGame::ButtonSettingClick() {

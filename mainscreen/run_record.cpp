@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/modules.h"
+#include "mainscreen/page_main_game.h"
 #include "platform/anim/animator.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/scene_object.h"
@@ -163,6 +164,21 @@ void HandleGameOver() {
   } else {
     OpenResultScreen(m.containAchievement);
   }
+}
+
+void GoHomeKeepingRun(tv::SceneObject& dialog) {
+  ModulesState& m = Modules;
+  CheckShowAds();
+  UpdateIndexRunTerrain();
+  if (m.scorePlayer > m.totalScore) {
+    m.totalScore = m.scorePlayer;
+    m.SaveScore();
+  }
+  m.totalCoin += m.coinPlayer;
+  m.SaveCoin();
+  dialog.SetActive(false);
+  m.autoTapPlay = false;
+  if (PageMainGame* page = PageMainGame::Main()) page->ResetGame();
 }
 
 void ShowBonusFirst() {

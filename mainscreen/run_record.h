@@ -10,6 +10,7 @@
 //   game::ModulesResetGame();                       // before every run
 //   game::RebornGame();                             // the record half of a paid continue
 //   game::HandleGameOver();                         // saves coins, best score, resume point
+//   game::GoHomeKeepingRun(object());               // a dialog's way home: the same saves, no result screen
 //
 // Does not: draw or open dialogs itself (a result screen that is not in the scene opens nothing and
 // the main screen goes back to the menu), or save anything the run did not change.
@@ -18,6 +19,7 @@
 
 namespace tv {
 class Component;
+class SceneObject;
 }  // namespace tv
 
 namespace game {
@@ -28,6 +30,10 @@ int RebornCost(int timeSaveMe);
 void ModulesResetGame();
 void RebornGame();
 void HandleGameOver();
+// A run left for the menu from a dialog with no result screen (home from the pause, the duel's
+// result): the interstitial that arrived, the resume point, a new best score and the run's coins
+// saved, `dialog` hidden, and the menu again with no run started by itself.
+void GoHomeKeepingRun(tv::SceneObject& dialog);
 void CheckShowAds();
 void ShowBonusFirst();
 void SetAllowHoverbike(bool valueSet);

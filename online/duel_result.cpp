@@ -13,7 +13,6 @@
 #include "platform/scene/world.h"
 #include "platform/ui/graphics.h"
 #include "runner/hero_controller.h"
-#include "world/terrain_controller.h"
 
 namespace game {
 namespace {
@@ -197,17 +196,7 @@ void MessageResultOnline::UpdateLanguages() { SetLangText(textButOkay, "playBonu
 
 void MessageResultOnline::ButtonOkayClick() {
   Modules.PlayAudioClipFree(Modules.audioButton, false);
-  CheckShowAds();
-  UpdateIndexRunTerrain();
-  if (Modules.scorePlayer > Modules.totalScore) {
-    Modules.totalScore = Modules.scorePlayer;
-    Modules.SaveScore();
-  }
-  Modules.totalCoin += Modules.coinPlayer;
-  Modules.SaveCoin();
-  object().SetActive(false);
-  Modules.autoTapPlay = false;
-  if (PageMainGame* page = PageMainGame::Main()) page->ResetGame();
+  GoHomeKeepingRun(object());
 }
 
 }  // namespace game

@@ -126,5 +126,33 @@ TEST_F(Duel, TheResultTextPaysOnlyWithATitleAndABonus) {
   EXPECT_EQ(SaveLoadData::LoadData("SaveCoin", true), "1100");
 }
 
+TEST_F(Duel, TheResultDialogGoesHomeWithTheRunsCoinsAndOnlyABetterScoreSaved) {
+  const struct {
+    float score, best, bestAfter;
+    const char* savedBest;  // the stored best after, "" when none was written
+  } rows[] = {
+      {900, 500, 900, "900"},
+      {500, 500, 500, ""},  // equal is not a new best
+      {300, 500, 500, ""},
+  };
+  for (const auto& r : rows) {
+    store_ = tv::KvStore::InMemory();
+    SaveLoadData::BindStore(store_.get());
+    Modules.scorePlayer = r.score;
+    Modules.totalScore = r.best;
+    Modules.totalCoin = 100;
+    Modules.coinPlayer = 40;
+    Modules.autoTapPlay = true;
+    tv::SceneObject* dialog = world_.CreateObject("mesResultOnline");
+    dialog->Add<MessageResultOnline>()->ButtonOkayClick();
+    EXPECT_FALSE(dialog->activeSelf()) << r.score;
+    EXPECT_EQ(Modules.totalScore, r.bestAfter) << r.score;
+    EXPECT_EQ(SaveLoadData::LoadData("SaveScore", true), r.savedBest) << r.score;
+    EXPECT_EQ(Modules.totalCoin, 140) << r.score;
+    EXPECT_EQ(SaveLoadData::LoadData("SaveCoin", true), "140") << r.score;
+    EXPECT_FALSE(Modules.autoTapPlay) << "home is the menu, no run started by itself";
+  }
+}
+
 }  // namespace
 }  // namespace game
