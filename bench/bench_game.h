@@ -144,24 +144,37 @@ class SteadyFrames {
   // One frame; true when the run was in play, so the frame counts as a steady one.
   bool Step(BenchGame& game) {
     const long long before = tv::testing::HeapAllocations();
+    const long long ownBefore = tv::testing::ThreadHeapAllocations();
     tv::testing::TraceAllocations(trace_);
     game.Step();
     tv::testing::TraceAllocations(false);
     ++frames_;
-    if (game::Modules.statusGame != game::StatusGame::play) return false;
+    const bool inPlay = game::Modules.statusGame == game::StatusGame::play;
+    const long long own = tv::testing::ThreadHeapAllocations() - ownBefore;
+    if (trace_ && own > 0) {  // which frame the backtraces above belong to
+      static const char kPlay[] = "== a frame in play\n", kOther[] = "== a frame out of play (not counted)\n";
+      (void)!write(2, inPlay ? kPlay : kOther, inPlay ? sizeof kPlay - 1 : sizeof kOther - 1);
+    }
+    if (!inPlay) return false;
     allocations_ += tv::testing::HeapAllocations() - before;
+    ownAllocations_ += own;
     ++inPlay_;
     return true;
   }
+  // Every thread's allocations (the store's writer, the mixer) during the frames in play, per frame.
   double AllocationsPerFrame() const {
     return static_cast<double>(allocations_) / static_cast<double>(inPlay_ ? inPlay_ : 1);
+  }
+  // The frame's own thread only.
+  double FrameThreadAllocationsPerFrame() const {
+    return static_cast<double>(ownAllocations_) / static_cast<double>(inPlay_ ? inPlay_ : 1);
   }
   double InPlayShare() const { return static_cast<double>(inPlay_) / static_cast<double>(frames_ ? frames_ : 1); }
   long long inPlay() const { return inPlay_; }
 
  private:
   bool trace_ = std::getenv("TV_TRACE_ALLOCATIONS") != nullptr;
-  long long allocations_ = 0, frames_ = 0, inPlay_ = 0;
+  long long allocations_ = 0, ownAllocations_ = 0, frames_ = 0, inPlay_ = 0;
 };
 
 }  // namespace bench

@@ -38,6 +38,7 @@ void BM_RunFrame(benchmark::State& state) {
   }
   // Per steady frame: the crash frames are left out of both counts.
   state.counters["allocs_per_frame"] = steady.AllocationsPerFrame();
+  state.counters["frame_thread_allocs"] = steady.FrameThreadAllocationsPerFrame();
   state.counters["in_play"] = steady.InPlayShare();
   state.counters["continues"] = static_cast<double>(continues);
   state.counters["speedGame"] = game::Modules.speedGame;

@@ -1,5 +1,7 @@
 #include "platform/store/kv_store.h"
 
+#include "platform/store/sqlite_memory.h"
+
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -91,6 +93,11 @@ struct KvStore::Impl {
   sqlite3* db = nullptr;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
+  // The commit's own statements, prepared once: a commit parses nothing.
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* rollback = nullptr;
+  sqlite3_stmt* clear = nullptr;
   std::map<std::string, KvEntry, std::less<>> cache;
   Batch dirty;       // changes since the last flush (main thread)
   NodePool spare;    // map nodes to stage changes in without allocating (main thread)
@@ -158,9 +165,10 @@ struct KvStore::Impl {
   }
 
   void Close() {
-    sqlite3_finalize(upsert);
-    sqlite3_finalize(remove);
-    upsert = remove = nullptr;
+    for (sqlite3_stmt** st : {&upsert, &remove, &begin, &commit, &rollback, &clear}) {
+      sqlite3_finalize(*st);
+      *st = nullptr;
+    }
     if (db) sqlite3_close(db);
     db = nullptr;
   }
@@ -195,6 +203,10 @@ struct KvStore::Impl {
     if ((rc = Exec("COMMIT")) != SQLITE_OK) return rc;
     rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1, &upsert, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM kv WHERE key = ?1", -1, &remove, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "ROLLBACK", -1, &rollback, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM kv", -1, &clear, nullptr);
     return rc;
   }
 
@@ -341,9 +353,16 @@ struct KvStore::Impl {
   }
 
   // One transaction for the batch (writer thread). False, with one line in the log, when refused.
+  // Runs a prepared statement without rows to its end.
+  static int Run(sqlite3_stmt* st) {
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
   bool Commit(const Batch& batch) {
-    int rc = Exec("BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK && batch.clearAll) rc = Exec("DELETE FROM kv");
+    int rc = Run(begin);
+    if (rc == SQLITE_OK && batch.clearAll) rc = Run(clear);
     for (auto it = batch.changes.begin(); rc == SQLITE_OK && it != batch.changes.end(); ++it) {
       sqlite3_stmt* st = it->second ? upsert : remove;
       sqlite3_reset(st);
@@ -358,9 +377,9 @@ struct KvStore::Impl {
       rc = sqlite3_step(st);
       if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
-    if (rc == SQLITE_OK) rc = Exec("COMMIT");
+    if (rc == SQLITE_OK) rc = Run(commit);
     if (rc != SQLITE_OK) {
-      Exec("ROLLBACK");
+      if (!sqlite3_get_autocommit(db)) Run(rollback);
       if (!flushFailedLogged) Log("could not save the profile (" + std::string(sqlite3_errstr(rc)) + "); changes kept in memory");
       flushFailedLogged = true;
       return false;
@@ -377,6 +396,7 @@ KvStore::~KvStore() {
 std::unique_ptr<KvStore> KvStore::InMemory() { return std::unique_ptr<KvStore>(new KvStore(std::make_unique<Impl>())); }
 
 std::unique_ptr<KvStore> KvStore::Open(const std::string& dataDir) {
+  UseSqliteMemoryPool();  // before SQLite starts; a process that started it already keeps its allocator
   auto impl = std::make_unique<Impl>();
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
