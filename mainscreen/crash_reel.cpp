@@ -7,6 +7,7 @@ namespace game {
 CrashReel::CrashReel(int samples, int pieces)
     : ring_(static_cast<size_t>(std::max(samples, 2))), pieces_(static_cast<size_t>(std::max(pieces, 1))) {
   looks_.reserve(256);
+  lookIndex_.reserve(256);
 }
 
 void CrashReel::Clear() {
@@ -65,12 +66,14 @@ void CrashReel::EndSample() {
   if (hit_ && clock_ + 1e-6 >= hitTime_ + kTail) tailDone_ = true;
 }
 
-uint16_t CrashReel::LookOf(tv::MeshId mesh, const std::string& material) {
-  for (size_t i = 0; i < looks_.size(); ++i)
-    if (looks_[i].mesh == mesh && looks_[i].material == material) return static_cast<uint16_t>(i);
+uint16_t CrashReel::LookOf(tv::MeshId mesh, const void* material, const std::string& materialName) {
+  const LookKey key{mesh, material};
+  if (auto it = lookIndex_.find(key); it != lookIndex_.end()) return it->second;
   if (looks_.size() >= 0xFFFF) return 0;
-  looks_.push_back({mesh, material});
-  return static_cast<uint16_t>(looks_.size() - 1);
+  looks_.push_back({mesh, materialName});
+  const auto index = static_cast<uint16_t>(looks_.size() - 1);
+  lookIndex_.emplace(key, index);
+  return index;
 }
 
 void CrashReel::MarkHit() {

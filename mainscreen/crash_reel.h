@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/mesh.h"
@@ -61,7 +62,8 @@ class CrashReel {
   void AddPiece(const ReelPiece& piece);
   void EndSample();
   // The look's index, added when new (a mesh and material pair is remembered for the reel's life).
-  uint16_t LookOf(tv::MeshId mesh, const std::string& material);
+  // `material` is the drawn material's identity, `materialName` what a renderer is given to show it.
+  uint16_t LookOf(tv::MeshId mesh, const void* material, const std::string& materialName);
   void MarkHit();
   bool hit() const { return hit_; }
   // The hit happened and its tail is recorded: the reel is ready to watch.
@@ -104,6 +106,18 @@ class CrashReel {
   std::vector<Sample> ring_;
   std::vector<ReelPiece> pieces_;
   std::vector<ReelLook> looks_;
+  struct LookKey {
+    tv::MeshId mesh;
+    const void* material;
+    bool operator==(const LookKey&) const = default;
+  };
+  struct LookHash {
+    size_t operator()(const LookKey& k) const {
+      return std::hash<const void*>()(k.material) ^ (static_cast<size_t>(k.mesh.index) * 0x9E3779B97F4A7C15ull) ^
+             k.mesh.generation;
+    }
+  };
+  std::unordered_map<LookKey, uint16_t, LookHash> lookIndex_;  // grows only at a first sight
   size_t oldest_ = 0;
   int samples_ = 0;
   size_t pieceHead_ = 0;  // where the next piece goes

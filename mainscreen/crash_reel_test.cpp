@@ -92,12 +92,15 @@ TEST(CrashReel, AMomentLiesBetweenTwoSamplesAndTheSlowStretchIsHalfSpeed) {
 
 TEST(CrashReel, AMeshAndMaterialPairIsOneLook) {
   CrashReel reel;
-  const tv::MeshId a{1, 1}, b{2, 1};
-  EXPECT_EQ(reel.LookOf(a, "Default"), 0);
-  EXPECT_EQ(reel.LookOf(b, "Default"), 1);
-  EXPECT_EQ(reel.LookOf(a, "Glow"), 2);
-  EXPECT_EQ(reel.LookOf(b, "Default"), 1);
-  EXPECT_EQ(reel.looks().size(), 3u);
+  const tv::MeshId a{1, 1}, b{2, 1}, aAgain{1, 2};
+  const int plain = 0, glow = 0;
+  EXPECT_EQ(reel.LookOf(a, &plain, "Default"), 0);
+  EXPECT_EQ(reel.LookOf(b, &plain, "Default"), 1);
+  EXPECT_EQ(reel.LookOf(a, &glow, "Glow"), 2);
+  EXPECT_EQ(reel.LookOf(b, &plain, "Default"), 1);
+  EXPECT_EQ(reel.LookOf(aAgain, &plain, "Default"), 3) << "a mesh made anew in the same slot is another look";
+  EXPECT_EQ(reel.looks().size(), 4u);
+  EXPECT_EQ(reel.looks()[2].material, "Glow");
 }
 
 }  // namespace

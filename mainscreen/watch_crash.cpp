@@ -58,6 +58,40 @@ bool ResultOnScreen() {
          IsShown(Modules.containOpenBox);
 }
 
+// Placement from a world matrix the transform has cached anyway: cheaper than walking the parents
+// again for the rotation and the scale.
+void Decompose(const tv::Mat4& m, ReelPiece& p) {
+  p.position = m.Translation();
+  const tv::Vec3 x{m.m[0][0], m.m[0][1], m.m[0][2]}, y{m.m[1][0], m.m[1][1], m.m[1][2]},
+      z{m.m[2][0], m.m[2][1], m.m[2][2]};
+  p.scale = {std::sqrt(x.x * x.x + x.y * x.y + x.z * x.z), std::sqrt(y.x * y.x + y.y * y.y + y.z * y.z),
+             std::sqrt(z.x * z.x + z.y * z.y + z.z * z.z)};
+  if (p.scale.x <= 0 || p.scale.y <= 0 || p.scale.z <= 0) {
+    p.rotation = {};
+    return;
+  }
+  // The rotation matrix r[column][row] of the unit axes, to a quaternion.
+  const float r00 = x.x / p.scale.x, r01 = x.y / p.scale.x, r02 = x.z / p.scale.x;
+  const float r10 = y.x / p.scale.y, r11 = y.y / p.scale.y, r12 = y.z / p.scale.y;
+  const float r20 = z.x / p.scale.z, r21 = z.y / p.scale.z, r22 = z.z / p.scale.z;
+  tv::Quat q;
+  const float trace = r00 + r11 + r22;
+  if (trace > 0) {
+    const float s = std::sqrt(trace + 1) * 2;
+    q = {(r12 - r21) / s, (r20 - r02) / s, (r01 - r10) / s, s / 4};
+  } else if (r00 > r11 && r00 > r22) {
+    const float s = std::sqrt(1 + r00 - r11 - r22) * 2;
+    q = {s / 4, (r10 + r01) / s, (r20 + r02) / s, (r12 - r21) / s};
+  } else if (r11 > r22) {
+    const float s = std::sqrt(1 + r11 - r00 - r22) * 2;
+    q = {(r10 + r01) / s, s / 4, (r21 + r12) / s, (r20 - r02) / s};
+  } else {
+    const float s = std::sqrt(1 + r22 - r00 - r11) * 2;
+    q = {(r20 + r02) / s, (r21 + r12) / s, s / 4, (r01 - r10) / s};
+  }
+  p.rotation = q.Normalized();
+}
+
 tv::Quat Nlerp(tv::Quat a, tv::Quat b, float t) {
   if (a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0) b = {-b.x, -b.y, -b.z, -b.w};
   return tv::Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
@@ -115,14 +149,12 @@ void WatchCrash::Sample() {
   reel_.BeginSample(at);
   for (tv::MeshRenderer* r : scene->renderers) {
     if (!r->mesh()) continue;
-    const tv::Transform& t = r->transform();
+    const tv::Mat4& m = r->transform().World();
+    if (!InView(m.Translation() - at)) continue;
     ReelPiece piece;
-    piece.position = t.position();
-    if (!InView(piece.position - at)) continue;
+    Decompose(m, piece);
     piece.id = r->object().ref().index();
-    piece.look = reel_.LookOf(r->mesh(), r->material);
-    piece.rotation = t.rotation();
-    piece.scale = t.lossyScale();
+    piece.look = reel_.LookOf(r->mesh(), r->sharedMaterial(), r->material);
     piece.tint = r->tint;
     reel_.AddPiece(piece);
   }
