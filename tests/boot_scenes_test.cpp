@@ -4,11 +4,8 @@
 
 #include <algorithm>
 
-#include "app/game_hooks.h"
 #include "core/boot_components.h"
 #include "core/modules.h"
-#include "core/profile_env.h"
-#include "core/save_load_data.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/world.h"
@@ -18,28 +15,16 @@
 #include "platform/ui/register.h"
 #include "platform/ui/ui_system.h"
 #include "platform/text/language_fonts.h"
+#include "tests/support/fresh_game.h"
 
 namespace game {
 namespace {
 
 constexpr float kFrame = 1 / 60.f;
 
-class BootScenes : public ::testing::Test {
+class BootScenes : public FreshGameTest {
  protected:
-  void SetUp() override {
-    app::RegisterAllComponents();
-    store = tv::KvStore::InMemory();
-    SaveLoadData::BindStore(store.get());
-    Env() = ProfileEnv{};
-    Env().deviceUniqueIdentifier = "Boot0123456789abcdef";
-    Modules = ModulesState{};
-    world.SetContentDir("content");
-  }
-  void TearDown() override {
-    SaveLoadData::BindStore(nullptr);
-    Modules = ModulesState{};
-    Env() = ProfileEnv{};
-  }
+  void SetUp() override { StartFresh("Boot0123456789abcdef"); }
   // Steps frames until the named scene is active; returns the game time then, or -1.
   double RunUntilScene(const std::string& name, double limit) {
     while (world.clock().sinceStart < limit) {
@@ -48,8 +33,6 @@ class BootScenes : public ::testing::Test {
     }
     return -1;
   }
-  std::unique_ptr<tv::KvStore> store;
-  tv::World world;
 };
 
 TEST_F(BootScenes, LogoThenLoadingThenMainScene) {

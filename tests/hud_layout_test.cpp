@@ -4,14 +4,10 @@
 
 #include <string>
 
-#include "app/game_hooks.h"
-#include "core/modules.h"
-#include "core/profile_env.h"
-#include "core/save_load_data.h"
 #include "platform/scene/world.h"
-#include "platform/store/kv_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_layout.h"
+#include "tests/support/fresh_game.h"
 
 namespace game {
 namespace {
@@ -32,24 +28,8 @@ bool Overlaps(const UiRectF& a, const UiRectF& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-class HudLayout : public ::testing::Test {
- protected:
-  void SetUp() override {
-    app::RegisterAllComponents();
-    store = tv::KvStore::InMemory();
-    SaveLoadData::BindStore(store.get());
-    Env() = ProfileEnv{};
-    Modules = ModulesState{};
-    world.SetContentDir("content");
-  }
-  void TearDown() override {
-    SaveLoadData::BindStore(nullptr);
-    Modules = ModulesState{};
-    Env() = ProfileEnv{};
-  }
-  std::unique_ptr<tv::KvStore> store;
-  tv::World world;
-};
+// The shipped scenes on a new player's game.
+class HudLayout : public FreshGameTest {};
 
 TEST_F(HudLayout, TopCountersAndButtonsSitClearOfTheBannerStrip) {
   std::string error;

@@ -1,5 +1,5 @@
 // The real main scene, booted headless for a test: the loading scene runs until the main scene is
-// active, with an in-memory profile store and the animation system (dialogs and covers move by their
+// active, on a new player's game (fresh_game.h) with the animation system (dialogs and covers move by their
 // animations). Derive a fixture from MainSceneTest and call LoadMainScene(device) from its SetUp,
 //   ASSERT_NO_FATAL_FAILURE(LoadMainScene("Dev00123456789abcdef"));
 // take PageMainGame::Main() if the test needs the menu's page, then step frames and reach objects by
@@ -12,35 +12,24 @@
 #include <memory>
 #include <string>
 
-#include "app/game_hooks.h"
-#include "core/modules.h"
-#include "core/profile_env.h"
-#include "core/save_load_data.h"
 #include "mainscreen/page_main_game.h"
 #include "platform/anim/animation.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
 #include "platform/scene/world.h"
-#include "platform/store/kv_store.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
+#include "tests/support/fresh_game.h"
 
 namespace game {
 
-class MainSceneTest : public ::testing::Test {
+class MainSceneTest : public FreshGameTest {
  public:
   static constexpr float kStep = 1 / 60.f;
 
   void LoadMainScene(const std::string& device) {
-    app::RegisterAllComponents();
-    store = tv::KvStore::InMemory();
-    SaveLoadData::BindStore(store.get());
-    Env() = ProfileEnv{};
-    Env().deviceUniqueIdentifier = device;
-    Modules = ModulesState{};
-    tv::Input::Get().Reset();
-    world.SetContentDir("content");
+    StartFresh(device);
     tv::AnimClips().SetFolder("content/anim");
     world.AddSystem(tv::MakeAnimationSystem());
     std::string error;
@@ -50,14 +39,6 @@ class MainSceneTest : public ::testing::Test {
     Frame();
     ASSERT_NE(PageMainGame::Main(), nullptr);
   }
-  void TearDown() override {
-    tv::Time::SetScale(1);
-    tv::Input::Get().Reset();
-    SaveLoadData::BindStore(nullptr);
-    Modules = ModulesState{};
-    Env() = ProfileEnv{};
-  }
-
   void Frame() {
     now += kStep;
     tv::Input::Get().BeginFrame(now);
@@ -99,8 +80,6 @@ class MainSceneTest : public ::testing::Test {
     return t ? t->text : "(none)";
   }
 
-  std::unique_ptr<tv::KvStore> store;
-  tv::World world;
   double now = 0;
 };
 
