@@ -67,7 +67,7 @@ void ModulesState::VisitPlainFields(tv::FieldVisitor& visitor) {
               maxHoverboard, maxHeadstart, maxScorebooster,
               indexLanguage, autoCheckLang, volumeBackground, volumeAction, reducedEffect, skyEffect,
               valueSensitivity, countryEnemy, curvedWorld, frameRate, batteryMode, effectBeforeBattery, clickRate,
-              totalUseGame,
+              totalUseGame, practiceSpeed, reducedMotion, tapZones, largeText, practiceRun,
               indexTypeTerrain, indexRunTerrain, pointRunTerrain, pointHeroTerrain, listCodeTerrain)
   TV_FOR_EACH(TV_MODULES_VISIT,
               fbID, fbName, fbLinkAvatar, fbAvatarEnemy, fbNameEnemy, fbHighScore, bonusFacebook,

@@ -141,6 +141,14 @@ struct ModulesState {
   int clickRate = 0;
   int totalUseGame = 0;
 
+  // Group 7b: play your way (the settings' options page; saved together by SavePlayOptions, the key
+  // and button choices with them, which live in tv::CurrentBindings).
+  int practiceSpeed = 100;   // percent of the run speed: 70, 85 or 100; below 100 a run is practice
+  int reducedMotion = 0;     // 1: no world sway, no camera shake, no fast flashes, no speed lines
+  int tapZones = 0;          // 1: a tap on a third of the screen steers as a swipe would
+  int largeText = 0;         // 1: every text a size larger
+  bool practiceRun = false;  // this run went at a practice speed at some moment
+
   // Group 8: resume point of the world.
   int indexTypeTerrain = 0;
   int indexRunTerrain = 0;
@@ -227,8 +235,16 @@ struct ModulesState {
   // Digit string to integer with no validation (32-bit wrap-around, never a crash).
   static int IntParseFast(const std::string& value);
 
+  // A practice run posts no score and pays no rewards: one that went below full speed at any moment,
+  // or one about to start below it.
+  bool PracticeRun() const { return practiceRun || practiceSpeed < 100; }
+
   // ---- saved profile (each writer stores its value and flushes) ----
   void LoadDataSave();
+  void SavePlayOptions();
+  void LoadPlayOptions();  // and applies them (ApplyPlayOptions)
+  // The options that act outside the game state: the text size of every text.
+  void ApplyPlayOptions() const;
   void SaveScore();
   void SaveCoin();
   void SaveKey();

@@ -147,6 +147,7 @@ void ModulesState::LoadDataSave() {
   within(batteryMode, 0, 1, 0);
   within(effectBeforeBattery, 0, 2, 0);
   ApplyFrameRate();
+  LoadPlayOptions();
   clickRate = LoadInt("SaveRateGame", "0");
   coinMaxInvite = LoadInt("SaveCheckInviteFB", "5000");
 

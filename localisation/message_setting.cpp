@@ -71,6 +71,7 @@ void MessageSetting::OnDisable() {
   // Closed with the list still open over it (the back key closes both): the list must not come
   // back open with the next opening.
   if (tv::SceneObject* l = listLanguages.get()) l->SetActive(false);
+  if (tv::SceneObject* o = playOptions.get()) o->SetActive(false);
 }
 
 void MessageSetting::OnFrame(float) {
@@ -92,7 +93,7 @@ void MessageSetting::StartShowMessage() {
       {textLevelEffect, "menuLevelEffect"}, {textSkyEffect, "menuSkyEffect"},
       {textSensitivity, "menuSensitivity"}, {textCompetitor, "menuCompititor"},
       {textCurvedWorld, "menuCurvedWorld"}, {textButtonPrivacyPolicy, "menuPrivacyPolicy"},
-      {textButtonQuitGame, "menuQuitGame"},
+      {textButtonQuitGame, "menuQuitGame"},     {textButtonPlayOptions, "menuPlayYourWay"},
   };
   for (const Label& l : labels) SetLangText(l.widget, l.key, LangFont::A);
   ShowValues();
@@ -198,6 +199,12 @@ void MessageSetting::ButtonPrivacyPolicy() {
   PlayButton();
   const std::string address = PrivacyPolicyAddress(Modules.linkChange);
   ShowLinkFailed(!tv::OpenAddress(address));
+}
+
+void MessageSetting::ButtonPlayOptions() {
+  PlayButton();
+  OpenBox(playOptions);
+  if (tv::SceneObject* page = playOptions.get()) page->SendMessage("StartShowMessage");
 }
 
 void MessageSetting::ButtonQuitGame() {

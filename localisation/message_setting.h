@@ -10,6 +10,7 @@
 //   sensitivity   -> the slider; the swipe thresholds change while it moves
 //   competitor    -> country or friends, from the next run reset
 //   curved world  -> on/off, the world's bend object switched to match
+//   play your way -> opens the options page over it (MessagePlayOptions)
 // plus the privacy page in the system browser (a failure to open it is shown in textLinkFailed) and
 // quitting the game. The back key closes it.
 //
@@ -44,13 +45,14 @@ class MessageSetting : public DialogBox {
   tv::ObjectRef textTitle, textLanguage, textBGMusic, textAGMusic, textLevelEffect, textSkyEffect, textSensitivity,
       textCompetitor, textCurvedWorld, textButtonPrivacyPolicy, textButtonQuitGame;
   tv::ObjectRef textLinkFailed;  // shown when the browser could not show the privacy page
+  tv::ObjectRef playOptions, textButtonPlayOptions;  // "Play your way" (MessagePlayOptions) and its row
   FIELDS(valueLanguage, valueVolumeBG, valueVolumeAT, valueReducedEffect, valueSkyEffect, valueCountryEnemy,
          valueCurvedWorld, iconFlag, sliderSensitivity, listLanguages, curvedWorld, textTitle, textLanguage,
          textBGMusic, textAGMusic, textLevelEffect, textSkyEffect, textSensitivity, textCompetitor, textCurvedWorld,
-         textButtonPrivacyPolicy, textButtonQuitGame, textLinkFailed)
+         textButtonPrivacyPolicy, textButtonQuitGame, textLinkFailed, playOptions, textButtonPlayOptions)
   METHODS(StartShowMessage, CallStart, ButtonLanguageClick, ButtonVolumeBGClick, ButtonVolumeATClick,
           ButtonReducedEffects, SliderSensitivity, ButtonCountryEnemy, ButtonCurvedWorld, ButtonCloseMessage,
-          ButtonPrivacyPolicy, ButtonQuitGame)
+          ButtonPrivacyPolicy, ButtonQuitGame, ButtonPlayOptions)
 
   void OnCreate() override;
   void OnDestroy() override;
@@ -69,6 +71,7 @@ class MessageSetting : public DialogBox {
   void ButtonCloseMessage();
   void ButtonPrivacyPolicy();
   void ButtonQuitGame();
+  void ButtonPlayOptions();
 
  private:
   // The rows read from the right in a right-to-left language: each element of the panel mirrored

@@ -6,6 +6,7 @@
 #include "localisation/menu_offers.h"
 #include "localisation/message_list_language.h"
 #include "localisation/message_setting.h"
+#include "localisation/play_options_dialog.h"
 #include "localisation/setting_frame_rate.h"
 
 namespace game {
@@ -16,6 +17,7 @@ void RegisterLocalisationComponents() {
   tv::RegisterComponent<MainGameLanguage>();
   tv::RegisterComponent<MessageSetting>();
   tv::RegisterComponent<MessageListLanguage>();
+  tv::RegisterComponent<MessagePlayOptions>();
   tv::RegisterComponent<ButtonLanguage>();
   tv::RegisterComponent<MessageRate>();
   tv::RegisterComponent<MessageShareFB>();

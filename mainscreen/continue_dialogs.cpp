@@ -31,7 +31,7 @@ bool CrashWatchable() {
 }  // namespace
 
 void EndRunAfterOffer() {
-  if (Modules.bonusFirst < 1)
+  if (Modules.bonusFirst < 1 && !Modules.PracticeRun())  // the welcome bonus waits for a real run
     ShowBonusFirst();
   else
     HandleGameOver();

@@ -139,6 +139,10 @@ class PageMainGame : public tv::Component {
   void SetScreenSize(tv::Vec2 pixels) { screen_ = pixels; }
   std::string_view oldSwipe() const { return oldSwipe_; }
   bool firstSwipe() const { return firstSwipe_; }
+  // Where a tap falls with tap zones on ("left", "right", "up" or "down"), pointer y up from the bottom.
+  std::string_view TapZoneAt(tv::Vec2 pointer) const;
+  // The zone of the last tap that steered, "" before any.
+  std::string_view lastTapZone() const { return lastTapZone_; }
   tv::Vec2 oldTap() const { return oldTap_; }
 
   HeroController* hero() const;
@@ -157,6 +161,9 @@ class PageMainGame : public tv::Component {
   tv::Vec2 oldTap_{-1000, -1000};
   bool firstSwipe_ = false;
   std::string_view oldSwipe_;  // "", "left", "right", "up" or "down"
+  std::string_view lastTapZone_;
+  bool rodeSkis_ = false;  // this press was a double tap's second
+  void TapZone();
   tv::Vec2 pointer_;
   tv::Vec2 screen_;  // zero: the input's screen size
   int oldValueSkis_ = 0, oldValueKeys_ = 0;

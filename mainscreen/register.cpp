@@ -8,6 +8,7 @@
 #include "mainscreen/message_box.h"
 #include "mainscreen/page_main_game.h"
 #include "mainscreen/pause_dialog.h"
+#include "mainscreen/practice_pace.h"
 #include "mainscreen/run_record.h"
 #include "mainscreen/screen_holder.h"
 #include "mainscreen/watch_crash.h"
@@ -34,6 +35,7 @@ void RegisterMainScreenComponents() {
   RunnerHooks().gameOver = &HandleGameOver;
   RunnerHooks().setAllowHoverbike = &SetAllowHoverbike;
   tv::RegisterComponent<PageMainGame>();
+  tv::RegisterComponent<PracticePace>();
   tv::RegisterComponent<MessagePauseGame>();
   tv::RegisterComponent<MessageTimeCount>();
   tv::RegisterComponent<UpdateCountTime>();

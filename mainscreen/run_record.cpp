@@ -101,6 +101,7 @@ void ModulesResetGame() {
   m.showScorePlay = false;
   m.runGameOverEffect = false;
   m.getPointFirst = false;
+  m.practiceRun = false;
   // Each run parses the taken mission and challenge again, so no progress carries over.
   TellMainScreen("ResetMissions");
   TellMainScreen("ResetChallenge");
@@ -151,6 +152,10 @@ void HandleGameOver() {
   ModulesState& m = Modules;
   CheckShowAds();
   UpdateIndexRunTerrain();
+  if (m.PracticeRun()) {  // no coins, no best, no boxes, and no result screen to post a score from
+    OpenResultScreen(SceneRef{});
+    return;
+  }
   m.showScorePlay = true;
   m.totalCoin += m.coinPlayer;
   m.SaveCoin();
@@ -170,12 +175,14 @@ void GoHomeKeepingRun(tv::SceneObject& dialog) {
   ModulesState& m = Modules;
   CheckShowAds();
   UpdateIndexRunTerrain();
-  if (m.scorePlayer > m.totalScore) {
-    m.totalScore = m.scorePlayer;
-    m.SaveScore();
+  if (!m.PracticeRun()) {  // a practice run keeps neither its score nor its coins
+    if (m.scorePlayer > m.totalScore) {
+      m.totalScore = m.scorePlayer;
+      m.SaveScore();
+    }
+    m.totalCoin += m.coinPlayer;
+    m.SaveCoin();
   }
-  m.totalCoin += m.coinPlayer;
-  m.SaveCoin();
   dialog.SetActive(false);
   m.autoTapPlay = false;
   if (PageMainGame* page = PageMainGame::Main()) page->ResetGame();

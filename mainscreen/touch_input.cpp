@@ -1,5 +1,7 @@
 // The touch area: one runner call per swipe, decided as soon as the finger has travelled past the
-// threshold, and a second tap close to the first within 0.25 s for the hoverboard.
+// threshold, and a second tap close to the first within 0.25 s for the hoverboard. With tap zones on,
+// a touch let go before it became a swipe steers by where it fell: the left or right third of the
+// screen changes lane, the top or bottom half of the middle third jumps or rolls.
 #include <cmath>
 
 #include "core/modules.h"
@@ -59,11 +61,33 @@ void PageMainGame::InputButtonDown() {
   }
   startPos_ = p;
   firstSwipe_ = true;
+  rodeSkis_ = d <= limit;  // the second tap of a double tap rides, it does not steer too
+}
+
+std::string_view PageMainGame::TapZoneAt(tv::Vec2 p) const {
+  const tv::Vec2 size = screen();
+  if (p.x < size.x / 3) return "left";
+  if (p.x > size.x * 2 / 3) return "right";
+  return p.y >= size.y / 2 ? "up" : "down";  // y counts up from the bottom here
+}
+
+void PageMainGame::TapZone() {
+  if (Modules.tapZones < 1 || Modules.statusGame == StatusGame::menu || rodeSkis_) return;
+  HeroController* h = hero();
+  if (!h) return;
+  const std::string_view zone = TapZoneAt(pointer_);
+  lastTapZone_ = zone;
+  if (zone == "left") h->MoveLeft(true);
+  else if (zone == "right") h->MoveRight(true);
+  else if (zone == "up") h->MoveUp(true);
+  else h->MoveDown(true);
 }
 
 void PageMainGame::ResetDoubleTap() { oldTap_ = {-1000, -1000}; }
 
 void PageMainGame::InputButtonUp() {
+  if (firstSwipe_) TapZone();  // let go before it became a swipe: a tap
+  rodeSkis_ = false;
   firstSwipe_ = false;
   oldSwipe_ = {};
 }

@@ -50,6 +50,7 @@ WinBonus ChooseWinBonus(int totalWin, int bonusWin) {
 }
 
 void ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus) {
+  if (Modules.PracticeRun()) valueBonus = 0;  // a practice duel pays no bonus
   tv::SceneObject* panel = Modules.panelTextEffectWinLose.get();
   if (!panel) return;
   // Re-activated, its animation plays from the start.

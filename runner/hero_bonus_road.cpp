@@ -59,6 +59,7 @@ void PlayLoopOnCamera(const AudioClipRef& clip) {
 // What a bonus box pays, by reward kind (1 keys, 2 hoverboards, 3 head starts, 4 score boosters). The
 // caps are the game state's stock limits; a cap never takes away what is already owned.
 void PayBoxReward(int kind) {
+  if (Modules.PracticeRun()) return;
   auto capped = [](int& total, int amount, int cap) {
     const int room = std::max(cap, total);
     total = std::min(total + amount, room);

@@ -26,7 +26,7 @@ void HeroController::SetLaneFollowItem(float pointItems) {
 
 void HeroController::CreateEffectItemFly(float speedMore) {
   Modules.speedAddMoreUse = Modules.speedAddUseRocket * speedMore;
-  CallOnObject(Modules.parSpeedFly, "ParticleSystem", "Play");
+  if (Modules.reducedMotion < 1) CallOnObject(Modules.parSpeedFly, "ParticleSystem", "Play");  // speed lines
   if (tv::SceneObject* col = myCollider.get()) {
     tv::Vec3 s = col->transform().localScale();
     s.x = 2 * originScaleX;  // wider, so flight pickups beside the lane are caught too

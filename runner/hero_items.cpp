@@ -40,6 +40,17 @@ void TellMainScreen(std::string_view method) {
   if (TerrainController* terrain = TerrainController::Current()) terrain->object().SendMessage(method);
 }
 
+// What a pickup adds to the player's stock or to a mission, rather than to the run.
+bool PaysReward(TypeItems codeItem, bool useBuy) {
+  switch (codeItem) {
+    case TypeItems::key: case TypeItems::hoverboard: case TypeItems::headStart: case TypeItems::mysteryBox:
+    case TypeItems::missions: case TypeItems::challenge:
+      return true;
+    case TypeItems::scoreBooster: return !useBuy;
+    default: return false;
+  }
+}
+
 template <class T>
 void AddCapped(T& total, T cap) {
   total = std::min(total + 1, std::max(cap, total));  // a cap never takes away what is already owned
@@ -48,6 +59,7 @@ void AddCapped(T& total, T cap) {
 
 void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy) {
   if (static_cast<int>(codeItem) > static_cast<int>(TypeItems::boxBonus)) return;
+  if (Modules.PracticeRun() && PaysReward(codeItem, useBuy)) return;  // taken, but a practice run keeps nothing
   tv::SceneObject* self = &object();
   switch (codeItem) {
     case TypeItems::coin:

@@ -34,7 +34,8 @@ void CurvedController::Walk(float& value, float upper, float lower, tv::Vec2 ran
 }
 
 void CurvedController::OnFixedStep() {
-  if (!myCurved_ || Modules.statusGame != StatusGame::play) return;
+  // Reduced motion holds the world's bend where it is: no sway.
+  if (!myCurved_ || Modules.statusGame != StatusGame::play || Modules.reducedMotion >= 1) return;
   Walk(myCurved_->bendX, maxXBend, minXBend, speedXBend, channels_[0]);
   Walk(myCurved_->bendY, maxYBend, minYBend, speedYBend, channels_[1]);
   Walk(myCurved_->biasX, maxXBias, minXBias, speedXBias, channels_[2]);

@@ -50,7 +50,8 @@ void CallAniRandom::OnCreate() {
 void CallAniRandom::PlayAnimation() {
   tv::SceneObject* parent = object().parent();
   tv::SceneObject* screen = Modules.containMainGame.get();
-  if (object().activeSelf() && (!parent || parent->activeSelf()) && screen && screen->activeSelf()) {
+  const bool still = flashes && Modules.reducedMotion >= 1;
+  if (!still && object().activeSelf() && (!parent || parent->activeSelf()) && screen && screen->activeSelf()) {
     tv::SceneObject* holder = myAnimator.get();
     if (auto* animator = (holder ? holder : &object())->Get<tv::Animator>()) animator->SetTrigger(nameTrigger);
   }

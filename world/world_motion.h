@@ -12,7 +12,8 @@
 // numbers, angle = (-120 - numChange) + numChange * q * 1.6666666, limited to [-135, -110].
 // CallAniRandom fires its trigger after a random delay and again after each fresh delay, for as long
 // as it lives, but only while it, its parent and the main screen are shown; its delays come from its
-// own random stream, so the menu's idles never change the run's draws.
+// own random stream, so the menu's idles never change the run's draws. One marked `flashes` stays
+// still while the player asks for reduced motion.
 // Does not: read input, allocate per frame, or change anything a run's outcome depends on.
 
 #include <cstdint>
@@ -55,7 +56,8 @@ class CallAniRandom : public tv::Component {
   tv::ObjectRef myAnimator;  // the object with the Animator; this one when empty
   std::string nameTrigger = "TriPlay";
   tv::Vec2 timeRandom{1, 5};
-  FIELDS(myAnimator, nameTrigger, timeRandom)
+  bool flashes = false;  // the clip flashes faster than three a second: skipped under reduced motion
+  FIELDS(myAnimator, nameTrigger, timeRandom, flashes)
   METHODS(PlayAnimation)
   void OnCreate() override;
   void PlayAnimation();

@@ -28,7 +28,7 @@ void Input::Reset() {
   wheel_.clear();
   clicks_.clear();
   text_.clear();
-  pause_ = down_ = pressedThisFrame_ = textEntry_ = false;
+  pause_ = down_ = pressedThisFrame_ = textEntry_ = keyCapture_ = false;
 }
 
 void Input::Push(Pending p) {

@@ -86,6 +86,10 @@ class Input {
   // the presenter turns the platform's text input on, and letter and arrow keys stop being swipes.
   void SetTextEntry(bool on) { textEntry_ = on; }
   bool textEntry() const { return textEntry_; }
+  // Set by a remap row waiting for its new key: the devices then pass the next key press as its own
+  // code (a pad button as kPadKeyBase + its number) instead of steering; Escape stays the back key.
+  void SetKeyCapture(bool on) { keyCapture_ = on; }
+  bool keyCapture() const { return keyCapture_; }
   bool pointerDown() const { return down_; }
   Vec2 pointerPosition() const { return position_; }
   bool HasPending() const { return !pending_.empty(); }
@@ -112,6 +116,7 @@ class Input {
   std::string text_;
   bool pause_ = false;
   bool textEntry_ = false;
+  bool keyCapture_ = false;
   bool down_ = false;
   bool pressedThisFrame_ = false;
   Vec2 position_;

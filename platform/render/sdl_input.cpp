@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/input/key_bindings.h"
+
 namespace tv {
 namespace {
 
@@ -13,13 +15,29 @@ void LetGo(double now, Input& input, SdlInputState& s) {
   s.mouseDown = s.fingerDown = false;
 }
 
-bool KeySwipe(SDL_Keycode key, SwipeDirection& dir) {
+// The fixed keys and buttons, each working unless the player bound it to another action.
+int FixedKeyAction(SDL_Keycode key) {
   switch (key) {
-    case SDLK_LEFT: case SDLK_a: dir = SwipeDirection::Left; return true;
-    case SDLK_RIGHT: case SDLK_d: dir = SwipeDirection::Right; return true;
-    case SDLK_UP: case SDLK_w: dir = SwipeDirection::Up; return true;
-    case SDLK_DOWN: case SDLK_s: dir = SwipeDirection::Down; return true;
-    default: return false;
+    case SDLK_LEFT: return static_cast<int>(BoundAction::Left);
+    case SDLK_RIGHT: return static_cast<int>(BoundAction::Right);
+    case SDLK_UP: return static_cast<int>(BoundAction::Up);
+    case SDLK_DOWN: return static_cast<int>(BoundAction::Down);
+    case SDLK_SPACE: return static_cast<int>(BoundAction::Hoverboard);
+    default: return -1;
+  }
+}
+
+int FixedButtonAction(int button) {
+  return button == SDL_CONTROLLER_BUTTON_Y ? static_cast<int>(BoundAction::Hoverboard) : -1;
+}
+
+void QueueAction(int action, double now, Input& input) {
+  switch (static_cast<BoundAction>(action)) {
+    case BoundAction::Left: input.QueueSwipe(now, SwipeDirection::Left); break;
+    case BoundAction::Right: input.QueueSwipe(now, SwipeDirection::Right); break;
+    case BoundAction::Up: input.QueueSwipe(now, SwipeDirection::Up); break;
+    case BoundAction::Down: input.QueueSwipe(now, SwipeDirection::Down); break;
+    case BoundAction::Hoverboard: input.QueueDoubleTap(now); break;
   }
 }
 
@@ -89,28 +107,41 @@ SdlEventResult MapSdlEvent(const SDL_Event& e, double now, Input& input, SdlInpu
         break;
       }
       if (e.key.repeat) break;  // a held key is one press
-      SwipeDirection dir;
-      if (KeySwipe(k, dir)) input.QueueSwipe(now, dir);
-      else if (k == SDLK_SPACE) input.QueueDoubleTap(now);
+      if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+        input.QueueKey(now, kKeyBack);
+        break;
+      }
+      if (input.keyCapture()) {
+        input.QueueKey(now, static_cast<int>(k));
+        break;
+      }
+      const KeyBindings& bound = CurrentBindings();
+      int action = bound.ActionOfKey(static_cast<int>(k));
+      if (action < 0) action = FixedKeyAction(k);
+      if (action >= 0) QueueAction(action, now, input);
       else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input.QueueTap(now);
-      else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input.QueueKey(now, kKeyBack);
       break;
     }
 
     case SDL_CONTROLLERDEVICEADDED:
       return SdlEventResult::ControllerAdded;
-    case SDL_CONTROLLERBUTTONDOWN:
-      switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: input.QueueSwipe(now, SwipeDirection::Left); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: input.QueueSwipe(now, SwipeDirection::Right); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: input.QueueSwipe(now, SwipeDirection::Up); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: input.QueueSwipe(now, SwipeDirection::Down); break;
-        case SDL_CONTROLLER_BUTTON_A: input.QueueTap(now); break;
-        case SDL_CONTROLLER_BUTTON_X: case SDL_CONTROLLER_BUTTON_Y: input.QueueDoubleTap(now); break;
-        case SDL_CONTROLLER_BUTTON_B: input.QueueKey(now, kKeyBack); break;
-        default: break;
+    case SDL_CONTROLLERBUTTONDOWN: {
+      const int b = e.cbutton.button;
+      if (b == SDL_CONTROLLER_BUTTON_B) {
+        input.QueueKey(now, kKeyBack);
+        break;
       }
+      if (input.keyCapture()) {
+        if (b != SDL_CONTROLLER_BUTTON_A) input.QueueKey(now, kPadKeyBase + b);
+        break;
+      }
+      const KeyBindings& bound = CurrentBindings();
+      int action = bound.ActionOfButton(b);
+      if (action < 0) action = FixedButtonAction(b);
+      if (action >= 0) QueueAction(action, now, input);
+      else if (b == SDL_CONTROLLER_BUTTON_A) input.QueueTap(now);
       break;
+    }
     case SDL_CONTROLLERAXISMOTION: {
       int v = e.caxis.value;
       bool horizontal = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;

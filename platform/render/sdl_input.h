@@ -6,8 +6,9 @@
 //   while (SDL_PollEvent(&e)) switch (tv::MapSdlEvent(e, now, input, state)) { ... }
 //
 //   mouse (left button), first finger   press / move / release, in window pixels from the top-left
-//   arrows, WASD; d-pad, left stick     swipe left / right / up / down
-//   Space; gamepad X or Y               double tap
+//   arrows, WASD; d-pad, left stick     swipe left / right / up / down (the letters and the d-pad
+//   Space; gamepad X or Y               double tap                      are the player's bindings)
+//   while a remap waits (keyCapture)    any key or pad button as its own code; Escape and B stay back
 //   Enter; gamepad A                    tap
 //   Escape, Android back; gamepad B     back key (27)
 //   focus lost, minimised, background   pause request (and a held pointer is let go)

@@ -1,6 +1,8 @@
 // Each device's events must reach the game as the same input a finger or the input script gives.
 #include "platform/render/sdl_input.h"
 
+#include "platform/input/key_bindings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -158,6 +160,58 @@ TEST(SdlInput, WhileTypingTheKeyboardTypes) {
     MapSdlEvent(e, 0, got, state);
   want.QueueText(0, "a\xC3\xA9");
   for (int key : {kKeyBackspace, kKeyBackspace, kKeyEnter, kKeyBack}) want.QueueKey(0, key);
+  EXPECT_EQ(Replay(got), Replay(want));
+}
+
+static_assert(kKeyArrowLeft == SDLK_LEFT && kKeyArrowRight == SDLK_RIGHT && kKeyArrowUp == SDLK_UP &&
+              kKeyArrowDown == SDLK_DOWN && kKeySpace == SDLK_SPACE &&
+              int{kPadLeft} == int{SDL_CONTROLLER_BUTTON_DPAD_LEFT} && int{kPadX} == int{SDL_CONTROLLER_BUTTON_X} &&
+              int{kPadRightShoulder} == int{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
+              "the bindings use the platform's own key and button numbers");
+
+// A player who moved the lane change to J and L and the hoverboard to the right shoulder steers with
+// those; the freed letters do nothing, the arrows still steer, and Enter and Escape are untouched.
+TEST(SdlInput, RemappedKeysAndButtonsSteer) {
+  using D = SwipeDirection;
+  KeyBindings& bound = CurrentBindings();
+  const KeyBindings saved = bound;
+  bound = KeyBindings{};
+  ASSERT_TRUE(bound.BindKey(BoundAction::Left, SDLK_j));
+  ASSERT_TRUE(bound.BindKey(BoundAction::Right, SDLK_l));
+  ASSERT_TRUE(bound.BindButton(BoundAction::Hoverboard, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER));
+  const Case cases[] = {
+      {"J is now left", {Key(SDLK_j)}, [](Input& i) { i.QueueSwipe(0, D::Left); }},
+      {"L is now right", {Key(SDLK_l)}, [](Input& i) { i.QueueSwipe(0, D::Right); }},
+      {"A and D are free", {Key(SDLK_a), Key(SDLK_d)}, [](Input&) {}},
+      {"the arrows still steer", {Key(SDLK_LEFT)}, [](Input& i) { i.QueueSwipe(0, D::Left); }},
+      {"W is still up", {Key(SDLK_w)}, [](Input& i) { i.QueueSwipe(0, D::Up); }},
+      {"enter still taps", {Key(SDLK_RETURN)}, [](Input& i) { i.QueueTap(0); }},
+      {"right shoulder rides", {Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)}, [](Input& i) { i.QueueDoubleTap(0); }},
+      {"X is free", {Button(SDL_CONTROLLER_BUTTON_X)}, [](Input&) {}},
+      {"B is still back", {Button(SDL_CONTROLLER_BUTTON_B)}, [](Input& i) { i.QueueKey(0, kKeyBack); }},
+  };
+  for (const Case& c : cases) {
+    Input got, want;
+    SdlInputState state;
+    for (const SDL_Event& e : c.events) MapSdlEvent(e, 0, got, state);
+    c.expected(want);
+    EXPECT_EQ(Replay(got), Replay(want)) << c.why;
+  }
+  bound = saved;
+}
+
+// While a remap row waits, the next key or button arrives as its own code and steers nothing; Escape
+// and B stay the back key so the wait can be left.
+TEST(SdlInput, WhileARemapWaitsKeysArriveAsTheirCodes) {
+  Input got, want;
+  got.SetKeyCapture(true);
+  SdlInputState state;
+  for (const SDL_Event& e : {Key(SDLK_j), Key(SDLK_LEFT), Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
+                             Button(SDL_CONTROLLER_BUTTON_A), Key(SDLK_ESCAPE), Button(SDL_CONTROLLER_BUTTON_B)})
+    MapSdlEvent(e, 0, got, state);
+  for (int key : {static_cast<int>(SDLK_j), static_cast<int>(SDLK_LEFT),
+                  kPadKeyBase + SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kKeyBack, kKeyBack})
+    want.QueueKey(0, key);
   EXPECT_EQ(Replay(got), Replay(want));
 }
 

@@ -25,6 +25,7 @@ bool WriteStateDump(const std::string& file, const World& world, const DumpGameP
   out["frame"] = world.clock().frameCount;
   out["time"] = world.clock().unscaledSinceStart;
   out["timeScale"] = world.clock().scale;  // 0 while a dialog holds the run still
+  out["timePace"] = world.clock().pace;  // below 1 in a practice run
   nlohmann::json modules, store;
   JsonSink modulesSink(modules), storeSink(store);
   if (game) game(modulesSink, storeSink);

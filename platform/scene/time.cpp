@@ -14,6 +14,8 @@ double Time::sinceStart() { return C().sinceStart; }
 double Time::unscaledSinceStart() { return C().unscaledSinceStart; }
 float Time::scale() { return C().scale; }
 void Time::SetScale(float scale) { C().scale = scale >= 0 ? scale : 0; }
+float Time::pace() { return C().pace; }
+void Time::SetPace(float pace) { C().pace = pace > 0 ? pace : 1; }
 int64_t Time::frameCount() { return C().frameCount; }
 
 }  // namespace tv

@@ -281,7 +281,7 @@ void World::RunFirstFrames() {
 void World::BeginFrame(float unscaledDt) {
   if (!(unscaledDt >= 0)) unscaledDt = 0;
   clock_.unscaledDelta = unscaledDt;
-  clock_.delta = unscaledDt * clock_.scale;
+  clock_.delta = unscaledDt * clock_.scale * clock_.pace;
   clock_.smoothDelta = clock_.frameCount == 0 ? clock_.delta : clock_.smoothDelta * 0.8f + clock_.delta * 0.2f;
   clock_.sinceStart += clock_.delta;
   clock_.unscaledSinceStart += unscaledDt;

@@ -109,10 +109,17 @@ text::Font Text::ResolveFont(text::FontLibrary& fonts) {
   return resolved_;
 }
 
+namespace {
+float textScale = 1;
+}  // namespace
+
+void SetTextScale(float scale) { textScale = scale > 0 ? scale : 1; }
+float TextScale() { return textScale; }
+
 void Text::Build(UiBuilder& ui, const UiRectF& px, Color c) {
   text::TextStyle style;
   style.font = ResolveFont(ui.fonts());
-  style.size = fontSize * ui.scale();
+  style.size = fontSize * ui.scale() * textScale;
   style.minSize = minSize * ui.scale();
   style.hAlign = alignment;
   style.vAlign = verticalAlignment;

@@ -96,6 +96,11 @@ class RawImage : public Graphic {
   UiTexturePage page_;
 };
 
+// Every Text drawn a share larger than its fontSize (the player's larger-text option), 1 by default.
+// A text that fits its box by bestFit still fits; the change shows at the next frame.
+void SetTextScale(float scale);
+float TextScale();
+
 class Text : public Graphic {
   TV_COMPONENT_DERIVED(Text, Graphic)
  public:

@@ -134,7 +134,7 @@ size_t UiSystem::PrewarmWorld(std::string_view code, std::string_view extra) {
   const text::LanguageFonts lf = text::FontsForLanguage(*fonts_, code);
   std::vector<std::pair<uint32_t, float>> extraDone;  // (font, size) pairs
   for (Text* t : texts) {
-    const float px = t->fontSize * canvasScale_;
+    const float px = t->fontSize * canvasScale_ * TextScale();
     // Its own font as it stands, and the language's for when it is switched to the language.
     for (text::Font f : {t->ResolveFont(*fonts_), lf.heading, lf.body}) {
       shaper_->Prewarm(f, t->text, px);
