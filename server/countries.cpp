@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "online/protocol.h"
+#include "server/read_file.h"
 
 namespace tv::server {
 namespace {
@@ -43,18 +43,7 @@ std::string Xml(std::string_view status, std::string_view code) {
 }  // namespace
 
 bool Countries::Load(const std::string& path, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = "cannot read the country table " + path;
-    return false;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  if (!Parse(text.str(), error)) {
-    error = path + ": " + error;
-    return false;
-  }
-  return true;
+  return LoadFile(path, "country table", [this](const std::string& text, std::string& why) { return Parse(text, why); }, error);
 }
 
 bool Countries::Parse(const std::string& text, std::string& error) {

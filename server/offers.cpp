@@ -1,11 +1,11 @@
 #include "server/offers.h"
 
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "online/protocol.h"
+#include "server/read_file.h"
 
 namespace tv::server {
 namespace {
@@ -41,18 +41,7 @@ int64_t UtcDay(int64_t unixSeconds) {
 }
 
 bool Offers::Load(const std::string& path, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = "cannot read the offers file " + path;
-    return false;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  if (!Parse(text.str(), error)) {
-    error = path + ": " + error;
-    return false;
-  }
-  return true;
+  return LoadFile(path, "offers file", [this](const std::string& text, std::string& why) { return Parse(text, why); }, error);
 }
 
 bool Offers::Parse(const std::string& text, std::string& error) {
