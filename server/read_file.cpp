@@ -8,7 +8,7 @@ namespace tv::server {
 bool LoadFile(const std::string& path, std::string_view what, const FileParser& parse, std::string& error) {
   std::ifstream file(path);
   if (!file) {
-    error = "cannot read the " + std::string(what) + " " + path;
+    error = path + ": cannot read the " + std::string(what);
     return false;
   }
   std::stringstream text;

@@ -3,7 +3,7 @@
 //
 //   if (!LoadFile(path, "offers file", [&](const std::string& text, std::string& why) {
 //         return Parse(text, why);
-//       }, error)) ...   // "cannot read the offers file PATH" or "PATH: line 4: ..."
+//       }, error)) ...   // "PATH: cannot read the offers file" or "PATH: line 4: ..."
 //
 // Does not: say why the system refused a read, or keep anything of a file that failed to parse.
 #pragma once
