@@ -2,39 +2,42 @@
 // up to `burst` at once.
 //
 // Does not: share counts between server processes (each process limits on its own), or keep more than
-// `maxKeys` keys: past that, buckets that have refilled are dropped, then the oldest half.
+// `maxKeys` keys: the keys are spread over small tables, and a full one drops its buckets that have
+// refilled, then its oldest half, so the trim never holds up the loop for more than a few microseconds.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 namespace tv::server {
 
 class RateLimit {
  public:
-  RateLimit(double rate, double burst, size_t maxKeys = 200000) : rate_(rate), burst_(burst), maxKeys_(maxKeys) {}
+  RateLimit(double rate, double burst, size_t maxKeys = 200000);
   // False when the key has no token left; a rate of 0 turns the limit off.
   bool Allow(std::string_view key, double now);
-  size_t Keys() const { return buckets_.size(); }
+  size_t Keys() const;
 
  private:
   struct Bucket {
     double tokens = 0;
     double updated = 0;
   };
-  void Trim(double now);
   // Looks keys up by string_view, so a request that finds its bucket allocates nothing.
   struct KeyHash {
     using is_transparent = void;
     size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
   };
+  using Buckets = std::unordered_map<std::string, Bucket, KeyHash, std::equal_to<>>;
+  void Trim(Buckets& buckets, double now) const;
 
   double rate_;
   double burst_;
-  size_t maxKeys_;
-  std::unordered_map<std::string, Bucket, KeyHash, std::equal_to<>> buckets_;
+  size_t keysPerShard_;
+  std::vector<Buckets> shards_;
 };
 
 }  // namespace tv::server

@@ -252,6 +252,13 @@ TEST(RateLimit, AllowsABurstThenTheRate) {
   limit.Allow("z", 100.5);
   limit.Allow("w", 200.0);
   EXPECT_LE(limit.Keys(), 3u) << "the table stays bounded";
+  RateLimit many(0.5, 10, 20000);
+  for (int i = 0; i < 60000; ++i) many.Allow("device-" + std::to_string(i), 100.0 + i * 1e-4);
+  EXPECT_LE(many.Keys(), 20000u) << "a large table stays bounded too";
+  EXPECT_GE(many.Keys(), 5000u) << "and keeps most of its recent keys";
+  int last = 0;
+  for (int i = 0; i < 12; ++i) last += many.Allow("device-59999", 106.0);
+  EXPECT_EQ(last, 9) << "the newest device keeps the token it spent";
 }
 
 }  // namespace
