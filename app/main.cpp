@@ -69,6 +69,8 @@ int Run(const app::Options& o, const char* argv0) {
   po.headless = o.headless;
   po.offscreen = o.headless && !o.screenshotFile.empty();
   po.fullscreen = o.fullscreen;
+  po.width = o.window[0];
+  po.height = o.window[1];
   // The window's frame rate: --fps for this launch, else the player's setting, followed as it changes.
   int rate = o.fps ? *o.fps : tv::RequestedFrameRate();
   po.fps = rate;

@@ -36,7 +36,7 @@ bool IsLanguage(std::string_view code) {
 // The option values as typed; checked and converted after the library has split the command line, so
 // each option keeps its own one-line reason.
 struct Raw {
-  std::string seconds, frames, seed, fps, at, date, location;
+  std::string seconds, frames, seed, fps, at, date, location, window;
 };
 
 std::unique_ptr<CLI::App> MakeApp(Options& o, Raw& raw) {
@@ -62,6 +62,7 @@ std::unique_ptr<CLI::App> MakeApp(Options& o, Raw& raw) {
   app->add_flag("--fullscreen", o.fullscreen, "fill the screen")->group(game);
   text("--fps", "N", raw.fps, "frame rate in a window for this launch, 0..1000 (0: uncapped; default: the setting)",
        game);
+  text("--window", "WxH", raw.window, "the window's size in pixels, 120..4096 each (default 480x800)", game);
   text("--pacing", "FILE", o.pacingFile,
        "in a window: write how steady the frames were (p50, p99, max, frames over budget) at the end", game);
   text("--content", "DIR", o.contentDir, "the game's content folder (default: found next to the program)", game);
@@ -164,6 +165,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
     long long n;
     if (!ToLong(raw.fps, n) || n < 0 || n > 1000) return fail("--fps needs a whole number 0..1000 (0: uncapped)");
     o.fps = static_cast<int>(n);
+  }
+  if (given("--window")) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(raw.window.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 120 || h < 120 || w > 4096 || h > 4096)
+      return fail("--window needs a size WxH in pixels, 120..4096 each (e.g. 480x800)");
+    o.window[0] = w;
+    o.window[1] = h;
   }
   if (given("--at")) {
     double s;

@@ -35,6 +35,8 @@ struct Options {
   int date[5] = {0, 0, 0, 0, 0};
   // --fps: the frame rate of this launch's window, over the player's setting (0: uncapped).
   std::optional<int> fps;
+  // --window WxH: the window's size in pixels (portrait 480x800 unless told).
+  int window[2] = {480, 800};
   // --pacing FILE: at the end of a windowed run, how steady its frames were.
   std::string pacingFile;
   // How the house adverts fill: normal, nofill, fail or slow (tests of the advert paths).

@@ -42,6 +42,9 @@ TEST(Options, TakesBothValueFormsAndTheLastOfARepeat) {
   ASSERT_TRUE(Parse({"--fps=0", "--pacing", "p.txt"}, o, err)) << err;
   EXPECT_EQ(o.fps, 0);
   EXPECT_EQ(o.pacingFile, "p.txt");
+  ASSERT_TRUE(Parse({"--window", "240x400"}, o, err)) << err;
+  EXPECT_EQ(o.window[0], 240);
+  EXPECT_EQ(o.window[1], 400);
   Options help;
   ASSERT_TRUE(Parse({"--help", "--bogus"}, help, err));
   EXPECT_TRUE(help.help);
@@ -94,6 +97,9 @@ TEST(Options, RejectsBadArguments) {
       {{"--date", "2026-1-5"}, "--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM"},
       {{"--date", "2026-01-05T25:00"}, "--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM"},
       {{"--pacing"}, "--pacing needs a file"},
+      {{"--window", "480"}, "--window needs a size WxH in pixels, 120..4096 each (e.g. 480x800)"},
+      {{"--window", "100x800"}, "--window needs a size WxH in pixels, 120..4096 each (e.g. 480x800)"},
+      {{"--window", "480x800x2"}, "--window needs a size WxH in pixels, 120..4096 each (e.g. 480x800)"},
       {{"--headless", "--pacing", "p.txt"}, "--pacing measures a window, not a --headless run"},
       {{"--fps", "1001"}, "--fps needs a whole number 0..1000 (0: uncapped)"},
   };
