@@ -91,7 +91,8 @@ void MessagePlayOptions::MirrorForDirection() {
 
 void MessagePlayOptions::ShowValues() {
   const int speed = Modules.practiceSpeed;
-  SetLangString(Child(object(), "Panel/ButtonPracticeSpeed/Text"), LocalDigits(std::to_string(speed)) + " %",
+  const char* percent = AllLanguages::RightToLeft() ? " \xD9\xAA" : " %";  // Arabic writes its own sign
+  SetLangString(Child(object(), "Panel/ButtonPracticeSpeed/Text"), LocalDigits(std::to_string(speed)) + percent,
                 LangFont::A);
   SetLangText(Child(object(), "Panel/ButtonReducedMotion/Text"), OnOff(Modules.reducedMotion), LangFont::A);
   SetLangText(Child(object(), "Panel/ButtonTapZones/Text"), OnOff(Modules.tapZones), LangFont::A);
