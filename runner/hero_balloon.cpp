@@ -33,12 +33,7 @@ bool HeroController::HasClip(std::string_view clip) const {
 void HeroController::StartBalloonFlight(float pointXItems) {
   SetLaneFollowItem(pointXItems);
   RemoveEffectItemFly();
-  doneMoveLeftRight = true;
-  mesStartMove = false;
-  mesStartJump = false;
-  doneJumpHero = true;
-  mesStartBack = false;
-  doneBackHero = true;
+  ResetStatus();  // no lane change, jump or roll carries into the flight
   Modules.distanceEnemy = 2;
   Modules.statusGame = StatusGame::flyScene;  // the world stands still and swipes wait
   if (tv::SceneObject* balloon = myHotAirBalloon.get())
