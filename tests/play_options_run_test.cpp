@@ -1,50 +1,22 @@
 // The play-your-way options through the game program: set on the options page, they are all there
 // at the next launch; and a run at a practice speed ends back in the menu with nothing paid or kept.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <string>
 
 #include "core/core_start.h"
 #include "core/modules.h"
+#include "tests/support/game_launch.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-class PlayOptionsRun : public ::testing::Test {
+class PlayOptionsRun : public tv::testing::GameLaunchTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("tollvane-options-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   // Runs the game headless on the test's data folder; the dump, or a discarded json.
-  json Run(const std::string& script, double seconds) {
-    std::ofstream(dir / "in.txt") << script;
-    const std::string cmd = std::string(TOLLVANE_BIN) + " --headless --seconds " + std::to_string(seconds) +
-                            " --data-dir " + (dir / "data").string() + " --input " + (dir / "in.txt").string() +
-                            " --dump " + (dir / "dump.json").string() + " 2>" + (dir / "err.txt").string() +
-                            " >/dev/null";
-    const int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << Read(dir / "err.txt");
-    return json::parse(Read(dir / "dump.json"), nullptr, false);
-  }
-  fs::path dir;
+  json Run(const std::string& script, double seconds) { return Launch(dir / "data", script, seconds); }
 };
 
 TEST_F(PlayOptionsRun, OptionsAndKeysSurviveARestart) {
@@ -88,7 +60,7 @@ TEST_F(PlayOptionsRun, APracticeRunPostsNothingAndPaysNothing) {
   EXPECT_NEAR(mid["timePace"].get<double>(), 0.7, 1e-6);
   json dump = Run("8.0 tap\n", 140);
   ASSERT_TRUE(dump.is_object());
-  const std::string err = Read(dir / "err.txt");
+  const std::string err = Err();
   ASSERT_NE(err.find("Die : "), std::string::npos) << "the run ended";
   const json& m = dump["modules"];
   EXPECT_EQ(m["statusGame"], "menu") << "straight back to the menu, past every result screen";
