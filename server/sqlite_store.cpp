@@ -1,4 +1,6 @@
-// The default store: one SQLite file in write-ahead-log mode, created on first start.
+// The default store: one SQLite file in write-ahead-log mode, created on first start, with the players
+// and their boards in memory. What a crash may lose: a killed process nothing that was answered "Done"
+// (each commit is in the log first); a power cut the last moments of posts, never the file's soundness.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -68,8 +70,9 @@ WHERE excluded.score > players.score OR excluded.win > 0 OR excluded.lose > 0 OR
 constexpr int64_t kLogBytesBeforeRestart = int64_t{256} << 20;
 constexpr int64_t kLogBytesCap = int64_t{1} << 30;
 
-// New files: 2 KB pages hold any row the service accepts without spilling (a new device writes one page
-// to the log, half the bytes of 4 KB pages). Older files keep theirs.
+// New files: 2 KB pages keep a row in one piece (all but a longest name in four-byte letters beside a
+// longest picture address), and a new device writes one page to the log, half the bytes of 4 KB pages.
+// Older files keep theirs.
 constexpr const char* kNewFilePageSize = "PRAGMA page_size = 2048;";
 
 class SqliteStore final : public Store {
