@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 
 namespace tv::server {
 namespace {
@@ -35,82 +34,112 @@ bool PlayerBoards::Merge(const protocol::ScorePost& post, int64_t reachedAt, Pla
   return true;
 }
 
-// Moves the device to its new place, if that is among the kept ones. A place that got worse (which
-// the merge never makes, but a row loaded anew might) is found again among every player.
-template <class Key>
-void PlayerBoards::Improve(Top& top, const Place& now, Key key) {
+PlayerBoards::Place PlayerBoards::PlaceOf(Kind kind, const Entry& player) {
+  const PlayerRecord& record = player.second;
+  return kind == Kind::wins ? Place{record.win, record.winReached, &player} : Place{record.score, record.reached, &player};
+}
+
+// A player not kept on the board. Every unkept player ranks below the last kept one, so a place above
+// it belongs among the kept; so does any place when this is the board's only unkept player.
+void PlayerBoards::Admit(Top& top, const Place& now) {
   const Before before;
-  auto mine = std::find_if(top.begin(), top.end(), [&](const Place& place) { return place.player == now.player; });
-  if (mine != top.end()) {
+  const size_t unkept = top.players - top.places.size();
+  if (!top.places.empty() && unkept > 1 && !before(now, top.places.back())) return;
+  top.places.insert(std::upper_bound(top.places.begin(), top.places.end(), now, before), now);
+  if (top.places.size() > kKept) top.places.pop_back();
+}
+
+void PlayerBoards::Enter(Top& top, const Place& now) {
+  ++top.players;
+  Admit(top, now);
+}
+
+// A player on the board whose record changed.
+void PlayerBoards::Move(Top& top, const Place& now) {
+  const Before before;
+  auto& places = top.places;
+  const auto mine = std::find_if(places.begin(), places.end(), [&](const Place& p) { return p.player == now.player; });
+  if (mine != places.end()) {
     const bool worse = before(*mine, now);
-    top.erase(mine);
-    if (worse && top.size() + 1 == kKept) {
-      // Another player may now belong on the board: the best one not yet on it.
-      std::optional<Place> next;
-      for (const auto& shard : players_) {
-        for (const auto& player : shard) {
-          const Place place = key(player);
-          if (std::find_if(top.begin(), top.end(), [&](const Place& p) { return p.player == place.player; }) !=
-              top.end()) {
-            continue;
-          }
-          if (!next || before(place, *next)) next = place;
-        }
-      }
-      if (next) top.insert(std::upper_bound(top.begin(), top.end(), *next, before), *next);
+    places.erase(mine);
+    if (!worse) {
+      places.insert(std::upper_bound(places.begin(), places.end(), now, before), now);
       return;
     }
+    if (places.size() < kShown && places.size() < top.players) return Refill(top);
   }
-  if (top.size() >= kKept && !before(now, top.back())) return;
-  top.insert(std::upper_bound(top.begin(), top.end(), now, before), now);
-  if (top.size() > kKept) top.pop_back();
+  Admit(top, now);
+}
+
+void PlayerBoards::Leave(Top& top, const Entry* player) {
+  --top.players;
+  auto& places = top.places;
+  const auto mine = std::find_if(places.begin(), places.end(), [&](const Place& p) { return p.player == player; });
+  if (mine == places.end()) return;
+  places.erase(mine);
+  if (places.size() < kShown && places.size() < top.players) Refill(top);
+}
+
+// The board's best places from every player: rare (a country's kept players leaving it), and a scan.
+void PlayerBoards::Refill(Top& top) {
+  std::vector<Place> all;
+  for (const auto& shard : players_) {
+    for (const auto& player : shard) {
+      if (top.kind == Kind::country && player.second.country != top.country) continue;
+      all.push_back(PlaceOf(top.kind, player));
+    }
+  }
+  const size_t kept = std::min(kKept, all.size());
+  std::partial_sort(all.begin(), all.begin() + static_cast<long>(kept), all.end(), Before{});
+  top.places.assign(all.begin(), all.begin() + static_cast<long>(kept));
+}
+
+PlayerBoards::Top& PlayerBoards::CountryTop(const std::string& country) {
+  auto found = countries_.find(std::string_view(country));
+  if (found == countries_.end()) found = countries_.emplace(country, Top{Kind::country, country, {}, 0}).first;
+  return found->second;
 }
 
 void PlayerBoards::Apply(const std::string& id, const PlayerRecord& record) {
   auto [at, fresh] = ShardOf(id).try_emplace(id);
   if (fresh) ++count_;
-  const auto* key = &*at;
+  const Entry* player = &*at;
   PlayerRecord& stored = at->second;
-  if (!fresh) {
-    if (const auto country = countries_.find(std::string_view(stored.country)); country != countries_.end()) {
-      country->second.erase({stored.score, stored.reached, key});
-      if (country->second.empty()) countries_.erase(country);
-    }
-  }
+  const bool moved = !fresh && stored.country != record.country;
+  std::string left;
+  if (moved) left = stored.country;
   stored = record;
-  Improve(world_, {stored.score, stored.reached, key},
-          [](const auto& player) { return Place{player.second.score, player.second.reached, &player}; });
-  Improve(wins_, {stored.win, stored.winReached, key},
-          [](const auto& player) { return Place{player.second.win, player.second.winReached, &player}; });
-  auto country = countries_.find(std::string_view(stored.country));
-  if (country == countries_.end()) country = countries_.try_emplace(stored.country).first;
-  country->second.insert({stored.score, stored.reached, key});
+  const Place place = PlaceOf(Kind::world, *player);
+  const Place wins = PlaceOf(Kind::wins, *player);
+  fresh ? Enter(world_, place) : Move(world_, place);
+  fresh ? Enter(wins_, wins) : Move(wins_, wins);
+  Top& country = CountryTop(stored.country);
+  fresh || moved ? Enter(country, place) : Move(country, place);
+  if (moved) {
+    // After the record changed, so a refill of the country it left no longer counts it.
+    const auto from = countries_.find(std::string_view(left));
+    Leave(from->second, player);
+    if (from->second.players == 0) countries_.erase(from);
+  }
 }
 
-// One sort per board instead of a tree walk per row: a million players load in a fraction of the time.
+// One sort per board instead of a walk per row: a million players load in a fraction of a second.
 void PlayerBoards::FinishLoad() {
-  const Before before;
-  std::vector<Place> world, wins;
-  std::unordered_map<std::string, std::vector<Place>, Hash, std::equal_to<>> countries;
-  world.reserve(count_);
-  wins.reserve(count_);
-  for (const auto& shard : players_) {
-    for (const auto& player : shard) {
-      const PlayerRecord& record = player.second;
-      world.push_back({record.score, record.reached, &player});
-      wins.push_back({record.win, record.winReached, &player});
-      countries[record.country].push_back(world.back());
-    }
-  }
-  for (auto [all, top] : {std::pair{&world, &world_}, std::pair{&wins, &wins_}}) {
-    const size_t kept = std::min(kKept, all->size());
-    std::partial_sort(all->begin(), all->begin() + static_cast<long>(kept), all->end(), before);
-    top->assign(all->begin(), all->begin() + static_cast<long>(kept));
-  }
+  world_.players = wins_.players = count_;
   countries_.clear();
-  for (auto& [country, places] : countries) {
-    std::sort(places.begin(), places.end(), before);
-    countries_.emplace(country, Ranking(places.begin(), places.end()));
+  for (const auto& shard : players_) {
+    for (const auto& player : shard) ++CountryTop(player.second.country).players;
+  }
+  Refill(world_);
+  Refill(wins_);
+  std::unordered_map<std::string_view, std::vector<Place>> byCountry;
+  for (const auto& shard : players_) {
+    for (const auto& player : shard) byCountry[player.second.country].push_back(PlaceOf(Kind::country, player));
+  }
+  for (auto& [name, places] : byCountry) {
+    const size_t kept = std::min(kKept, places.size());
+    std::partial_sort(places.begin(), places.begin() + static_cast<long>(kept), places.end(), Before{});
+    countries_.find(name)->second.places.assign(places.begin(), places.begin() + static_cast<long>(kept));
   }
 }
 
@@ -118,16 +147,11 @@ void PlayerBoards::Read(Board board, std::string_view country, int limit, std::v
   rows.clear();
   if (board != Board::country) return ReadTop(board == Board::world ? world_ : wins_, limit, rows);
   const auto found = countries_.find(country);
-  if (found == countries_.end()) return;
-  for (const Place& place : found->second) {
-    if (static_cast<int>(rows.size()) >= limit) break;
-    const auto& [id, record] = *place.player;
-    rows.push_back({record.name, record.avatar, place.value, id});
-  }
+  if (found != countries_.end()) ReadTop(found->second, limit, rows);
 }
 
 void PlayerBoards::ReadTop(const Top& top, int limit, std::vector<StoredRow>& rows) const {
-  for (const Place& place : top) {
+  for (const Place& place : top.places) {
     if (static_cast<int>(rows.size()) >= limit) break;
     const auto& [id, record] = *place.player;
     rows.push_back({record.name, record.avatar, place.value, id});

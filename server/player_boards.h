@@ -1,9 +1,10 @@
 // Every stored player in memory, with the three boards kept in order: the world's and each country's
 // by best score, the duels' by wins. A local store answers board reads from here, so its table needs
 // no board index, and a new device costs the writer one row instead of a row and three index entries.
-// A device's place only ever improves (best scores and wins only grow), so the world and duel boards
-// keep just the longest board a client may ask for; a country board keeps all its players, since a
-// device that moves away leaves room for the next one.
+// Each board keeps only its best places, twice the longest board a client may ask for: a device's
+// place only ever improves (best scores and wins only grow), so the kept places stay the best ones.
+// Only a device leaving a country (or a row loaded anew with less) makes room that an unkept player
+// may need to fill; once a board is down to the longest answer it is sorted afresh from every player.
 //
 // Usage:
 //   PlayerBoards boards;
@@ -24,7 +25,6 @@
 
 #include <array>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -85,12 +85,23 @@ class PlayerBoards {
       return a.player->first < b.player->first;
     }
   };
-  using Ranking = std::set<Place, Before>;
-  // The best kKept places, best first.
-  using Top = std::vector<Place>;
-  static constexpr size_t kKept = 30;  // the longest board a client may ask for
-  template <class Key>
-  void Improve(Top& top, const Place& now, Key key);
+  using Entry = std::pair<const std::string, PlayerRecord>;
+  static constexpr size_t kShown = 30;  // the longest board a client may ask for
+  static constexpr size_t kKept = 2 * kShown;
+  enum class Kind { world, wins, country };
+  struct Top {
+    Kind kind = Kind::world;
+    std::string country;  // a country board's
+    std::vector<Place> places;  // the best of the board's players, best first: at most kKept
+    size_t players = 0;         // on the board, kept or not
+  };
+  static Place PlaceOf(Kind kind, const Entry& player);
+  void Enter(Top& top, const Place& now);
+  void Move(Top& top, const Place& now);
+  void Leave(Top& top, const Entry* player);
+  void Admit(Top& top, const Place& now);
+  void Refill(Top& top);
+  Top& CountryTop(const std::string& country);
   void ReadTop(const Top& top, int limit, std::vector<StoredRow>& rows) const;
   struct Hash {
     using is_transparent = void;
@@ -105,9 +116,9 @@ class PlayerBoards {
   const Players& ShardOf(std::string_view id) const { return players_[Hash{}(id) % kShards]; }
   std::array<Players, kShards> players_;
   size_t count_ = 0;
-  Top world_;
-  Top wins_;
-  std::unordered_map<std::string, Ranking, Hash, std::equal_to<>> countries_;
+  Top world_{Kind::world};
+  Top wins_{Kind::wins};
+  std::unordered_map<std::string, Top, Hash, std::equal_to<>> countries_;
 };
 
 }  // namespace tv::server

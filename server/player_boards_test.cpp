@@ -89,6 +89,36 @@ TEST(PlayerBoards, AgreeWithAFullSortThroughBestsTiesWinsAndMoves) {
     }
     if (HasFailure()) return;
   }
+  // Then only departures: the leaders of the German board move away and the world's leaders are loaded
+  // anew with less, round after round, until the places kept run out and the boards are sorted afresh.
+  const auto check = [&](const std::string& when) {
+    std::vector<StoredRow> rows;
+    boards.Read(Board::world, "", 30, rows);
+    ExpectSame(rows, Sorted(boards, ids, Board::world, "", 30), "world " + when);
+    for (const char* country : countries) {
+      boards.Read(Board::country, country, 30, rows);
+      ExpectSame(rows, Sorted(boards, ids, Board::country, country, 30), std::string(country) + " " + when);
+    }
+  };
+  for (int round = 0; round < 4 && !HasFailure(); ++round) {
+    std::vector<StoredRow> leaders;
+    boards.Read(Board::country, "DE", 30, leaders);
+    for (const auto& row : leaders) {
+      const PlayerRecord* now = boards.Find(row.idUser);
+      const protocol::ScorePost away{row.idUser, now->name, now->avatar, 0, "VN", 0, 0, 0};
+      PlayerRecord next;
+      ASSERT_TRUE(boards.Merge(away, reached++, next));
+      boards.Apply(row.idUser, next);
+      check("after " + row.idUser + " left in round " + std::to_string(round));
+    }
+    boards.Read(Board::world, "", 30, leaders);
+    for (const auto& row : leaders) {
+      PlayerRecord lower = *boards.Find(row.idUser);
+      lower.score = 0;
+      boards.Apply(row.idUser, lower);
+      check("after " + row.idUser + " lost its best in round " + std::to_string(round));
+    }
+  }
   // The same records loaded at once, as at start, give the same boards.
   PlayerBoards loaded;
   for (const auto& id : ids) {
