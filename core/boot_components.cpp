@@ -57,7 +57,11 @@ void PrewarmGlyphs(tv::World& world) {
   if (!ui) return;
   const std::vector<std::string>& codes = Env().listLangShort;
   const auto index = static_cast<std::size_t>(Modules.indexLanguage);
-  ui->PrewarmLoadedTexts(index < codes.size() ? std::string_view(codes[index]) : "EN", "0123456789x+-:. ");
+  const std::string_view code = index < codes.size() ? std::string_view(codes[index]) : "EN";
+  ui->PrewarmLoadedTexts(code, "0123456789x+-:. ");
+  // The advert strip's slides take turns over the run, each fitted to the strip's width when it
+  // shows: their texts at every size they may be fitted to.
+  if (const tv::SceneObject* banner = world.Template("AdBanner")) ui->PrewarmTexts(*banner, code);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "mainscreen/hud_record.h"
 #include "mainscreen/run_record.h"
 #include "platform/input/input.h"
-#include "platform/physics/bullet_memory.h"
+#include "platform/render/prepare_renderers.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
 #include "runner/enemy_controller.h"
@@ -48,10 +48,10 @@ void PageMainGame::OnDestroy() {
 }
 
 void PageMainGame::OnFirstFrame() {
-  // A few "+n" effects made now, so the run's pickups only show them; and room for the physics of
-  // the chunks, obstacles and contacts a run adds to the track shown now.
+  // A few "+n" effects made now, so the run's pickups only show them, and the meshes of the pooled
+  // chunks' hidden obstacles and pickups built, so showing one mid-run builds nothing.
   PrewarmEffectAddPoint(Modules.containEffectAddPoint, 3);
-  tv::ReserveBulletMemory();
+  tv::PrepareRenderers(object().world());
   InvokeRepeating("EffectAddSkisKeys", 2, 2);
   ResetGame();
 }

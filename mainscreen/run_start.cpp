@@ -1,4 +1,5 @@
 // Tap to play, the start animation of camera, runner and pursuer, and the switch to play.
+#include "platform/physics/bullet_memory.h"
 #include "core/modules.h"
 #include "core/profile_env.h"
 #include "mainscreen/page_main_game.h"
@@ -84,6 +85,9 @@ void PageMainGame::StepStartAnimation(float dt) {
   mesAniStart = false;
   if (tv::SceneObject* runner = Modules.mainCharacter.get()) runner->transform().SetPosition(pointHeroTarget);
   Modules.statusGame = StatusGame::play;
+  // Room for the physics of the chunks, obstacles and contacts the run brings beyond those in place
+  // now, so the run's frames take kept blocks (only the first run of a launch makes them).
+  tv::ReserveBulletMemory();
   Show(containUIPlay, true);
   if (tv::SceneObject* pause = buttonPause.get())
     if (tv::Component* status = FindComponentNamed(pause, "ButtonStatus"))

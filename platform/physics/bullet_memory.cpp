@@ -110,8 +110,11 @@ void Free(void* p) {
   PushFree(pool, tag.cls, p);
 }
 
-// A few spare blocks of every size whatever is in use: a kind of object the level has none of yet.
-constexpr size_t kSpareFloor = 8;
+// A few more spare blocks of every small size than are in use: a kind of object the level has none of yet.
+constexpr size_t kSpareFloor = 16;
+// A run's track holds about twice the physics in its busiest stretch (faster, more chunks shown,
+// obstacles armed) of what it holds at its start.
+constexpr size_t kGrowth = 2;
 
 }  // namespace
 
@@ -135,7 +138,7 @@ size_t ReserveBulletMemory(size_t budgetBytes) {
   // Smallest first: the many small pieces (tree nodes, proxies, shapes) matter most.
   for (int cls = 0; cls < kClasses; ++cls) {
     const size_t bytes = kHeader + (kSmallest << cls);
-    const size_t want = std::max(pool.inUse[cls], (kSmallest << cls) <= 4096 ? kSpareFloor : size_t{0});
+    const size_t want = kGrowth * pool.inUse[cls] + ((kSmallest << cls) <= 4096 ? kSpareFloor : size_t{0});
     while (pool.freeCount[cls] < want && made + bytes <= budgetBytes) {
       void* b = NewBlock(pool, cls);
       if (!b) return made;

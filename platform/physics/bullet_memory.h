@@ -17,8 +17,8 @@
 namespace tv {
 
 void UseBulletMemoryPool();
-// Makes free blocks now, so each pooled size holds at least as many free blocks as are in use (and a
-// few of each), at most `budgetBytes` in all: the run that follows the load (more chunks shown,
+// Makes free blocks now, so each pooled size holds twice as many free blocks as are in use (and a
+// few more of each small size), at most `budgetBytes` in all: the run that follows the load (more chunks shown,
 // obstacles armed, new contact pairs) takes those instead of reaching the system allocator. Answers
 // the bytes it made.
 size_t ReserveBulletMemory(size_t budgetBytes = 8u << 20);

@@ -39,6 +39,10 @@ class MeshRenderer : public Component, public Animatable {
 
   // Re-reads `parts` and `material`.
   void Rebuild();
+  // Builds the mesh now unless it is built: for a hidden renderer first shown mid-run.
+  void Prepare() {
+    if (!built_) Rebuild();
+  }
   // Uses a mesh made in code instead of `parts`.
   void SetMesh(MeshId id);
   MeshId mesh() const { return mesh_; }

@@ -46,9 +46,13 @@ float ParticleSystem::Draw01() {
   return static_cast<float>((rng_ * 2685821657736338717ull) >> 40) / static_cast<float>(1 << 24);
 }
 
-void ParticleSystem::OnCreate() {
+void ParticleSystem::Prepare() {
   maxParticles = std::clamp(maxParticles, 0, 4096);
   pool_.resize(static_cast<size_t>(maxParticles));
+}
+
+void ParticleSystem::OnCreate() {
+  Prepare();
   rng_ = 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(static_cast<uint32_t>(seed)) * 0xBF58476D1CE4E5B9ull;
   if (rng_ == 0) rng_ = 1;
 }

@@ -72,6 +72,10 @@ class ParticleSystem : public Component {
   // can travel, against the camera's view (bent as the world is drawn). True with no camera.
   bool OnScreen();
 
+  // Sizes the piece pool for `maxParticles` now, as its creation does: for a hidden system first
+  // shown mid-run.
+  void Prepare();
+
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;

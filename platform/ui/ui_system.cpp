@@ -153,6 +153,22 @@ size_t UiSystem::PrewarmWorld(std::string_view code, std::string_view extra) {
   return glyphs_->GlyphCount() - before;
 }
 
+size_t UiSystem::PrewarmTexts(const SceneObject& root, std::string_view code) {
+  const size_t before = glyphs_->GlyphCount();
+  std::vector<Text*> texts;
+  root.GetAllInChildren(texts, true);
+  const text::LanguageFonts lf = text::FontsForLanguage(*fonts_, code);
+  for (Text* t : texts) {
+    // The whole pixel sizes layout may pick, as it rounds them.
+    const int largest = std::max(1, static_cast<int>(std::lround(t->fontSize * canvasScale_)));
+    const int smallest =
+        t->bestFit ? std::clamp(static_cast<int>(std::lround(t->minSize * canvasScale_)), 1, largest) : largest;
+    for (text::Font f : {t->ResolveFont(*fonts_), lf.heading, lf.body})
+      for (int px = smallest; px <= largest; ++px) shaper_->Prewarm(f, t->text, static_cast<float>(px));
+  }
+  return glyphs_->GlyphCount() - before;
+}
+
 void UiSystem::FindCanvases() {
   if (world_.objectCount() == canvasScanObjects_) {
     bool alive = true;

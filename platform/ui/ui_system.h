@@ -105,6 +105,10 @@ class UiSystem : public WorldSystem {
   // a scene loaded later gets the same at its first layout, so the scene a loading screen leads to
   // is ready before it is played. It walks the whole world: at load only.
   size_t PrewarmLoadedTexts(std::string_view code, std::string_view extra);
+  // The texts under `root`, shown or hidden (a template's too), in their own font and the language's,
+  // at their size and, for a best-fit text, at every whole size it may shrink to down to its
+  // minimum: texts whose box is only known when shown, such as the slides of an advert's strip.
+  size_t PrewarmTexts(const SceneObject& root, std::string_view code);
 
   void HandleInput(Input& input, int screenWidth, int screenHeight, float dt);
   const DrawList& Build(int screenWidth, int screenHeight);
