@@ -308,7 +308,11 @@ void WatchCrash::OnAfterFrame(float) {
       return;
     }
   } else {
+    const double before = time_;
     time_ = std::min(time_ + static_cast<double>(real * reel_.Pace(time_)), reel_.endTime());
+    // The hit is heard again as the replay reaches it.
+    if (before < reel_.hitTime() && time_ >= reel_.hitTime())
+      Modules.PlayAudioClipFree(Modules.audioColliderDie, false);
   }
   ShowMoment(time_, real);
 }

@@ -12,8 +12,8 @@
 // Scene data: a root object with this component, its `stage` (inactive, at the origin, holding a
 // tv::Camera of a lower depth than the run's, `chaseCamera`), its `overlay` canvas, and the
 // `resultButton` on a canvas of its own above the result screens.
-// Does not: re-run the game (the reel holds pictures, not inputs), record sound or particles, or keep
-// a crash past the next run's start.
+// Does not: re-run the game (the reel holds pictures, not inputs), record sound (only the hit is heard
+// again) or particles, or keep a crash past the next run's start.
 
 #include <vector>
 
