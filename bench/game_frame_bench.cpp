@@ -10,6 +10,9 @@
 // run's frames (counters gameover_us, median_us, ratio, hook_us when the end was called here, and
 // worst_after_us for the two seconds after it).
 //   build/bench/bench/game_frame_bench   (run from the repository root)
+// Under callgrind, BM_GameOverFrame writes the run-end frame alone as its own profile part (every
+// other frame's counts are zeroed as it starts), callgrind.out.PID.1 for callgrind_annotate:
+//   valgrind --tool=callgrind build/bench/bench/game_frame_bench --benchmark_filter=GameOver
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +20,14 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(what)
+#endif
 
 #include "app/frame_step.h"
 #include "app/game_hooks.h"
@@ -93,6 +104,7 @@ void BM_GameOverFrame(benchmark::State& state) {
       const bool endHere = gameOver < 0 && world.clock().unscaledSinceStart >= 72.0 &&
                            game::Modules.statusGame == game::StatusGame::play;
       const bool endedBefore = game::Modules.showScorePlay;
+      if (RUNNING_ON_VALGRIND && gameOver < 0) CALLGRIND_ZERO_STATS;
       const Clock::time_point t0 = Clock::now();
       if (endHere) {
         game::Modules.statusGame = game::StatusGame::over;
@@ -102,6 +114,7 @@ void BM_GameOverFrame(benchmark::State& state) {
       game.Step();
       const double us = micros(Clock::now() - t0);
       if (gameOver < 0 && !endedBefore && game::Modules.showScorePlay) {
+        if (RUNNING_ON_VALGRIND) CALLGRIND_DUMP_STATS_AT("run-end frame");
         gameOver = us;
       } else if (gameOver >= 0) {
         worstAfter = std::max(worstAfter, us);
@@ -123,7 +136,8 @@ void BM_GameOverFrame(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_GameOverFrame)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+// One run is one sample: pass --benchmark_repetitions=5 and read the medians.
+BENCHMARK(BM_GameOverFrame)->Unit(benchmark::kSecond)->Iterations(1);
 
 BENCHMARK(BM_GameFrameInPlay)->Unit(benchmark::kMicrosecond)->Iterations(600)->Repetitions(3)->ReportAggregatesOnly(true);
 

@@ -8,9 +8,11 @@
 #include "mainscreen/screen_widgets.h"
 #include "meta/page_construct_hero.h"
 #include "platform/input/input.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
 #include "platform/scene/world.h"
+#include "platform/ui/ui_system.h"
 #include "runner/hero_controller.h"
 
 namespace game {
@@ -31,6 +33,21 @@ bool OpenScreen(const tv::ObjectRef& holder) {
 void PageHighScore::ChangeAllLanguage() {
   SetLangText(textTitleHighScore, "otherNewHighScore", LangFont::A);
   SetLangText(textTapToContinue, "otherTapContinue", LangFont::A);
+}
+
+void PageHighScore::Preload() {
+  if (tv::SceneObject* holder = Modules.containHighScore.get()) tv::BuildHiddenMeshes(*holder);
+  LayOutTexts();
+}
+
+// The texts as the opening sets them, laid out while hidden, so the opening frame shapes none.
+void PageHighScore::LayOutTexts() {
+  tv::SceneObject* holder = Modules.containHighScore.get();
+  auto* ui = object().world().GetSystem<tv::ui::UiSystem>();
+  if (!holder || !ui || holder->activeInHierarchy()) return;  // shown: the frame lays it out
+  ChangeAllLanguage();
+  SetLangFont(textHighScore, LangFont::A);
+  ui->LayOutHidden(*holder);
 }
 
 void PageHighScore::CallStart() {
@@ -55,6 +72,7 @@ void PageHighScore::CallStart() {
 }
 
 void PageHighScore::PrepareHero() {
+  LayOutTexts();
   tv::SceneObject* tpl = FindHeroTemplate(Modules.codeHeroUse);
   if (!tpl && !Modules.listHeroUse.empty()) tpl = Modules.listHeroUse.front().get();  // a code gone from the catalogue
   if (myHero.get() && tpl == heroTemplate_.get()) return;

@@ -4,13 +4,16 @@
 // show point at `speedMove` units a second. A tap or the back key goes on: to the mystery boxes found in
 // the run, else to the leaderboards.
 //
-//   holder->SetActive(true);
+//   holder->FindChild("MainCamera")->SendMessage("Preload");      // the main screen's creation does this
 //   holder->FindChild("MainCamera")->SendMessage("PrepareHero");  // the tap to play does this
-//   holder->FindChild("MainCamera")->SendMessage("CallStart");   // the run end does this
+//   holder->SetActive(true);
+//   holder->FindChild("MainCamera")->SendMessage("CallStart");    // the run end does this
 //
-// The runner's model is made and its clips bound before the run (PrepareHero), so opening the screen
-// in the run-end frame only places it and starts its run cycle; an opening with no prepared model, or
-// with another runner chosen since, makes it then.
+// The run-end frame is a busy one, so the screen does its own work before it while hidden: Preload
+// builds the stage's meshes and lays out its texts once at load; PrepareHero makes the runner's model
+// and binds its clips before the run (and lays the texts out again should the language have changed).
+// Opening the screen then only places the runner and starts its run cycle; an opening with no
+// prepared model, or with another runner chosen since, makes it then.
 //
 // Does not: store the best score (the run end has, before opening it), or keep more than one runner:
 // a new model replaces the one before.
@@ -31,9 +34,10 @@ class PageHighScore : public tv::Component {
   tv::ObjectRef textTitleHighScore, textTapToContinue;
   FIELDS(textHighScore, pointBeginHero, pointShowHero, angleBeginHero, speedMove, myHero, textTitleHighScore,
          textTapToContinue)
-  METHODS(CallStart, PrepareHero, TapToContinue, MovePageOver, ChangeAllLanguage)
+  METHODS(CallStart, Preload, PrepareHero, TapToContinue, MovePageOver, ChangeAllLanguage)
 
   void CallStart();
+  void Preload();
   void PrepareHero();
   void TapToContinue();
   void MovePageOver();
@@ -41,6 +45,7 @@ class PageHighScore : public tv::Component {
   void OnFrame(float dt) override;
 
  private:
+  void LayOutTexts();
   int64_t openedFrame_ = -1;
   tv::ObjectRef heroTemplate_;  // what myHero was made from
 };

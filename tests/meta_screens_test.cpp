@@ -19,6 +19,7 @@
 #include "meta/skis_controller.h"
 #include "platform/anim/animation.h"
 #include "platform/input/input.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
 #include "platform/scene/world.h"
@@ -321,6 +322,19 @@ TEST_F(MetaScreens, ANewBestShowsTheHighScoreThenTheBoxesThenTheLeaderboards) {
       EXPECT_EQ(Modules.nextPageOpenBox, "ShowAchievement") << c.why;
       Find("MainGame/containOpenBox")->SetActive(false);
     }
+  }
+}
+
+// The run's last frame only opens the new-best screen: its stage was built at load, while hidden.
+TEST_F(MetaScreens, TheNewBestScreenBuildsItsStageHiddenAtLoad) {
+  tv::SceneObject* holder = Find("MainGame/containHighScore");
+  EXPECT_FALSE(holder->activeInHierarchy());
+  std::vector<tv::MeshRenderer*> renderers;
+  holder->GetAllInChildren(renderers, true);
+  ASSERT_FALSE(renderers.empty());
+  for (tv::MeshRenderer* r : renderers) {
+    EXPECT_TRUE(r->built()) << r->object().Path();
+    EXPECT_TRUE(r->mesh()) << r->object().Path();
   }
 }
 

@@ -216,5 +216,24 @@ TEST_F(Lifecycle, SendMessageCallsByName) {
   EXPECT_EQ(Log(), (Strings{"a.ping"}));
 }
 
+// Lookups are remembered per type: a type asked for before its system came finds it once added, in
+// every world on its own, and a base type finds the first system of its kind.
+TEST_F(Lifecycle, SystemLookupsFollowTheSystemsAdded) {
+  struct Physics : WorldSystem {};
+  struct Sound : WorldSystem {};
+  struct LoudSound : Sound {};
+  EXPECT_EQ(world.GetSystem<Sound>(), nullptr);
+  auto* physics = static_cast<Physics*>(world.AddSystem(std::make_unique<Physics>()));
+  EXPECT_EQ(world.GetSystem<Sound>(), nullptr) << "still none after another kind was added";
+  auto* loud = static_cast<LoudSound*>(world.AddSystem(std::make_unique<LoudSound>()));
+  world.AddSystem(std::make_unique<Sound>());
+  EXPECT_EQ(world.GetSystem<Sound>(), loud) << "the first of its kind, not the last added";
+  EXPECT_EQ(world.GetSystem<Physics>(), physics);
+  EXPECT_EQ(world.GetSystem<LoudSound>(), loud);
+  World other;
+  EXPECT_EQ(other.GetSystem<Physics>(), nullptr) << "another world has its own systems";
+  EXPECT_EQ(world.GetSystem<Physics>(), physics);
+}
+
 }  // namespace
 }  // namespace tv::testing

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cassert>
 #include <cstdio>
 
@@ -31,6 +32,7 @@ World::World() : previous_(g_current) {
   timers_.reserve(256);
   dueScratch_.reserve(256);
   tasks_.reserve(64);
+  systemCache_.reserve(32);
 }
 
 World::~World() {
@@ -40,7 +42,9 @@ World::~World() {
   while (!roots_.empty()) DestroyNow(roots_.back());
   tasks_.clear();
   FreeGraveyard();
+  systemCache_.clear();
   systems_.clear();
+  systemCache_.clear();  // what a system's teardown looked up is gone too
   templates_.clear();
   g_current = saved == this ? previous_ : saved;
 }
@@ -388,7 +392,13 @@ void World::Step(float unscaledDt) {
   EndFrame();
 }
 
+size_t World::NextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
 WorldSystem* World::AddSystem(std::unique_ptr<WorldSystem> system) {
+  for (CachedSystem& c : systemCache_) c = {};  // a type that had none may have one now
   systems_.push_back(std::move(system));
   return systems_.back().get();
 }

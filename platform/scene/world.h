@@ -98,11 +98,19 @@ class World {
 
   // --- systems ---
   WorldSystem* AddSystem(std::unique_ptr<WorldSystem> system);
+  // The first system that is a T, or null. The answer is remembered per type until the next
+  // AddSystem, so components may look their system up in every enable and disable: switching off a
+  // pool of hundreds of renderers and colliders costs no search per component.
   template <class T>
   T* GetSystem() const {
+    const size_t slot = SystemSlot<T>();
+    if (slot < systemCache_.size() && systemCache_[slot].known) return static_cast<T*>(systemCache_[slot].system);
+    T* found = nullptr;
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s.get()))) break;
+    if (slot >= systemCache_.size()) systemCache_.resize(slot + 1);
+    systemCache_[slot] = {found, true};
+    return found;
   }
 
   // --- time, frames ---
@@ -191,6 +199,17 @@ class World {
   std::vector<TaskEntry> tasks_;
   std::vector<std::pair<ObjectRef, double>> delayedDestroys_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
+  struct CachedSystem {
+    void* system = nullptr;  // the T* itself, for the type of that slot
+    bool known = false;
+  };
+  mutable std::vector<CachedSystem> systemCache_;  // by SystemSlot<T>()
+  static size_t NextSystemSlot();
+  template <class T>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
   Clock clock_;
   size_t liveObjects_ = 0;
   std::string contentDir_ = "content";

@@ -192,7 +192,8 @@ void UiSystem::FindCanvases() {
 
 void UiSystem::Visit(SceneObject* obj, const UiRectF& parentRect, int parentNode, float alpha, bool interactable,
                      bool blocks, const UiRectF& clip) {
-  if (!obj->activeInHierarchy()) return;
+  // A hidden layout goes past parents that are hidden, not past what is switched off itself.
+  if (!obj->activeInHierarchy() && !(layingOutHidden_ && obj->activeSelf())) return;
   UiRect* rt = nullptr;
   Graphic* graphic = nullptr;
   CanvasGroup* group = nullptr;
@@ -294,6 +295,42 @@ void UiSystem::Visit(SceneObject* obj, const UiRectF& parentRect, int parentNode
     }
   }
   builder_->scissor_ = saved;
+}
+
+void UiSystem::LayOutHidden(SceneObject& root) {
+  if (list_.screenWidth <= 0 || list_.screenHeight <= 0) return;  // no frame built yet: the first one lays out
+  // The outermost canvases only, as a frame does: nested ones draw as part of their parent.
+  std::vector<Canvas*> canvases;
+  auto scan = [&](auto&& self, SceneObject* o) -> void {
+    if (Canvas* c = o->Get<Canvas>()) {
+      canvases.push_back(c);
+      return;
+    }
+    for (SceneObject* child : o->children()) self(self, child);
+  };
+  scan(scan, &root);
+  if (canvases.empty()) return;
+  // Into a draw list of its own, with the nodes that hit tests read put back as they were.
+  hiddenList_.Clear();
+  hiddenList_.screenWidth = list_.screenWidth;
+  hiddenList_.screenHeight = list_.screenHeight;
+  auto builder = std::make_unique<UiBuilder>(hiddenList_, sprites_, *fonts_, *glyphs_, *shaper_, glyphPage_);
+  builder_.swap(builder);
+  const size_t nodes = nodes_.size();
+  const float scale = canvasScale_;
+  layingOutHidden_ = true;
+  for (Canvas* c : canvases) {
+    if (!c->enabled()) continue;
+    c->scale = ScaleCanvas(list_.screenWidth, list_.screenHeight, c->referenceSize, c->match);
+    canvasScale_ = builder_->scale_ = c->scale.scale;
+    builder_->scissor_ = {};
+    const UiRectF screen{0, 0, c->scale.width, c->scale.height};
+    Visit(&c->object(), screen, -1, 1, true, true, screen);
+  }
+  layingOutHidden_ = false;
+  canvasScale_ = scale;
+  nodes_.resize(nodes);
+  builder_.swap(builder);
 }
 
 const DrawList& UiSystem::Build(int screenWidth, int screenHeight) {

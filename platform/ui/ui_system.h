@@ -110,6 +110,12 @@ class UiSystem : public WorldSystem {
   // minimum: texts whose box is only known when shown, such as the slides of an advert's strip.
   size_t PrewarmTexts(const SceneObject& root, std::string_view code);
 
+  // Lays out every canvas at or under `root` as it will look once shown, though `root` or one of its
+  // parents is hidden: each text shapes its words now, at the size of the screen last built, so a
+  // screen kept hidden until a busy moment opens without shaping any. Draws nothing, answers no press.
+  // Call it at load, or when the texts of a hidden screen have changed.
+  void LayOutHidden(SceneObject& root);
+
   void HandleInput(Input& input, int screenWidth, int screenHeight, float dt);
   const DrawList& Build(int screenWidth, int screenHeight);
   const DrawList& drawList() const { return list_; }
@@ -153,6 +159,8 @@ class UiSystem : public WorldSystem {
   size_t canvasScanObjects_ = static_cast<size_t>(-1);
   std::vector<Node> nodes_;
   float canvasScale_ = 1;
+  DrawList hiddenList_;  // what LayOutHidden draws, thrown away
+  bool layingOutHidden_ = false;
   std::string prewarmCode_, prewarmExtra_, prewarmedScene_;  // the standing prewarm request
 
   Ref<Selectable> captured_;

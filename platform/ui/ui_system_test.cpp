@@ -274,6 +274,53 @@ TEST_F(UiSystemTest, LayoutAtThreeScreenSizesAndTextStaysInPixels) {
   }
 }
 
+// A screen laid out while hidden has its text shaped at the size it will show at, takes no press and
+// draws nothing, and the shown screen's own buttons keep working.
+TEST_F(UiSystemTest, AHiddenScreenLaidOutAheadIsReadyYetTakesNoPress) {
+  MakeButton("Play", canvas, {100, 100, 200, 80});
+  SceneObject* screen = world.CreateObject("Screen");
+  SceneObject* ui2 = world.CreateObject("UI", screen);
+  ui2->Add<Canvas>();
+  MakeButton("Cover", ui2, {0, 0, 480, 800});  // would take every press if it were live
+  SceneObject* off = Box("Off", ui2, {0, 0, 10, 10});
+  off->SetActive(false);  // switched off itself: stays unlaid
+  Text* offText = off->Add<Text>();
+  offText->text = "NO";
+  SceneObject* label = Box("Label", ui2, {0, 0, 400, 60});
+  Text* t = label->Add<Text>();
+  t->text = "NEW HIGH SCORE";
+  t->fontSize = 30;
+  screen->SetActive(false);
+  const DrawList& before = ui->Build(720, 1280);
+  const size_t vertices = before.vertices.size();
+  ui->LayOutHidden(*screen);
+  EXPECT_NEAR(t->layout().size, 45, 0.5f) << "shaped at the screen's scale";
+  EXPECT_FALSE(t->layout().quads.empty());
+  EXPECT_TRUE(offText->layout().quads.empty()) << "what is switched off itself is left alone";
+  EXPECT_EQ(ui->drawList().vertices.size(), vertices) << "the frame's draw list is untouched";
+
+  // Hit tests read the frame last drawn: a press lands on the shown button, not the hidden cover.
+  double now = 0;
+  auto tap = [&](Vec2 at) {
+    Input in;
+    in.QueuePress(now, at);
+    in.QueueRelease(now + 0.05, at);
+    bool reachedGame = false;
+    for (double when : {now, now + 0.05}) {
+      in.BeginFrame(when);
+      ui->HandleInput(in, 720, 1280, 1 / 60.f);
+      for (const PointerEvent& e : in.pointerEvents())
+        if (e.phase == PointerPhase::Press && !e.consumedByUi) reachedGame = true;
+    }
+    now += 1;
+    return reachedGame;
+  };
+  EXPECT_FALSE(tap({150 * 1.5f, 130 * 1.5f}));
+  EXPECT_EQ(handler->clicks, 1) << "the shown button";
+  EXPECT_TRUE(tap({50 * 1.5f, 50 * 1.5f})) << "beside it the game gets the press";
+  EXPECT_EQ(handler->clicks, 1) << "and the hidden cover is never clicked";
+}
+
 TEST_F(UiSystemTest, SliderToggleAndInputField) {
   SceneObject* so = Box("Volume", canvas, {40, 100, 400, 40});
   so->Add<Image>();
