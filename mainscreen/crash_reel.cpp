@@ -1,13 +1,28 @@
 #include "mainscreen/crash_reel.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace game {
 
+namespace {
+constexpr size_t kLookSlots = 2 * CrashReel::kMaxLooks;  // a power of two, at most half full
+
+size_t LookSlot(tv::MeshId mesh, const void* material) {
+  size_t h = std::hash<const void*>()(material) ^ (static_cast<size_t>(mesh.index) * 0x9E3779B97F4A7C15ull) ^
+             (static_cast<size_t>(mesh.generation) << 17);
+  h ^= h >> 29;
+  return h & (kLookSlots - 1);
+}
+}  // namespace
+
 CrashReel::CrashReel(int samples, int pieces)
-    : ring_(static_cast<size_t>(std::max(samples, 2))), pieces_(static_cast<size_t>(std::max(pieces, 1))) {
-  looks_.reserve(256);
-  lookIndex_.reserve(256);
+    : ring_(static_cast<size_t>(std::max(samples, 2))),
+      pieces_(static_cast<size_t>(std::max(pieces, 1))),
+      looks_(kMaxLooks),
+      lookSlots_(kLookSlots, 0),
+      lookMaterials_(kMaxLooks, nullptr) {
+  for (ReelLook& look : looks_) look.material.reserve(48);
 }
 
 void CrashReel::Clear() {
@@ -67,13 +82,21 @@ void CrashReel::EndSample() {
 }
 
 uint16_t CrashReel::LookOf(tv::MeshId mesh, const void* material, const std::string& materialName) {
-  const LookKey key{mesh, material};
-  if (auto it = lookIndex_.find(key); it != lookIndex_.end()) return it->second;
-  if (looks_.size() >= 0xFFFF) return 0;
-  looks_.push_back({mesh, materialName});
-  const auto index = static_cast<uint16_t>(looks_.size() - 1);
-  lookIndex_.emplace(key, index);
-  return index;
+  for (size_t slot = LookSlot(mesh, material);; slot = (slot + 1) & (kLookSlots - 1)) {
+    const uint16_t entry = lookSlots_[slot];
+    if (entry == 0) break;
+    const size_t i = entry - 1u;
+    if (looks_[i].mesh == mesh && lookMaterials_[i] == material) return static_cast<uint16_t>(i);
+  }
+  if (lookCount_ >= looks_.size()) return 0;
+  const size_t i = lookCount_++;
+  looks_[i].mesh = mesh;
+  looks_[i].material.assign(materialName);  // into the room kept at construction for names that fit
+  lookMaterials_[i] = material;
+  size_t slot = LookSlot(mesh, material);
+  while (lookSlots_[slot] != 0) slot = (slot + 1) & (kLookSlots - 1);
+  lookSlots_[slot] = static_cast<uint16_t>(i + 1);
+  return static_cast<uint16_t>(i);
 }
 
 void CrashReel::MarkHit() {

@@ -1,8 +1,8 @@
 #pragma once
 // CrashReel: what the player saw in the last seconds of a run, kept so a crash can be watched again.
 // Each sample holds the placement, look and tint of every piece drawn near the runner, and the runner's
-// position; samples come at a steady rate of game time whatever the frame rate, into rings sized once,
-// so recording allocates nothing after the first sight of each mesh and material.
+// position; samples come at a steady rate of game time whatever the frame rate, into rings and a look
+// table sized once, so recording allocates nothing.
 //
 //   game::CrashReel reel;                        // about 10 s of samples, sized here
 //   if (reel.SampleDue(dt)) {                    // each frame of a run, scaled seconds
@@ -19,7 +19,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/render/mesh.h"
@@ -48,6 +47,7 @@ class CrashReel {
   static constexpr float kTail = 0.6f;            // watched after it: the fall
   static constexpr float kSlow = 1.5f;            // the stretch before the hit shown at half speed
   static constexpr int kPiecesPerSample = 320;
+  static constexpr int kMaxLooks = 1024;  // mesh and material pairs; beyond, a piece shows the first
 
   explicit CrashReel(int samples = 320, int pieces = 320 * 200);
 
@@ -91,7 +91,8 @@ class CrashReel {
     const Sample& s = Slot(i);
     return pieces_[(s.first + static_cast<size_t>(k)) % pieces_.size()];
   }
-  const std::vector<ReelLook>& looks() const { return looks_; }
+  const ReelLook& look(int i) const { return looks_[static_cast<size_t>(i)]; }
+  int lookCount() const { return static_cast<int>(lookCount_); }
 
  private:
   struct Sample {
@@ -106,18 +107,11 @@ class CrashReel {
   std::vector<Sample> ring_;
   std::vector<ReelPiece> pieces_;
   std::vector<ReelLook> looks_;
-  struct LookKey {
-    tv::MeshId mesh;
-    const void* material;
-    bool operator==(const LookKey&) const = default;
-  };
-  struct LookHash {
-    size_t operator()(const LookKey& k) const {
-      return std::hash<const void*>()(k.material) ^ (static_cast<size_t>(k.mesh.index) * 0x9E3779B97F4A7C15ull) ^
-             k.mesh.generation;
-    }
-  };
-  std::unordered_map<LookKey, uint16_t, LookHash> lookIndex_;  // grows only at a first sight
+  // Open addressing over looks_: slot -> look index + 1, 0 empty. Sized at construction with
+  // looks_ (each name's room kept), so a first sight mid-run allocates nothing.
+  std::vector<uint16_t> lookSlots_;
+  std::vector<const void*> lookMaterials_;  // the material identity of each look
+  size_t lookCount_ = 0;
   size_t oldest_ = 0;
   int samples_ = 0;
   size_t pieceHead_ = 0;  // where the next piece goes

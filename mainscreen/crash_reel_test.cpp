@@ -99,8 +99,12 @@ TEST(CrashReel, AMeshAndMaterialPairIsOneLook) {
   EXPECT_EQ(reel.LookOf(a, &glow, "Glow"), 2);
   EXPECT_EQ(reel.LookOf(b, &plain, "Default"), 1);
   EXPECT_EQ(reel.LookOf(aAgain, &plain, "Default"), 3) << "a mesh made anew in the same slot is another look";
-  EXPECT_EQ(reel.looks().size(), 4u);
-  EXPECT_EQ(reel.looks()[2].material, "Glow");
+  EXPECT_EQ(reel.lookCount(), 4);
+  EXPECT_EQ(reel.look(2).material, "Glow");
+  for (uint32_t m = 10; m < 10 + CrashReel::kMaxLooks; ++m) reel.LookOf({m, 1}, &plain, "Default");
+  EXPECT_EQ(reel.lookCount(), CrashReel::kMaxLooks) << "the table is full";
+  EXPECT_EQ(reel.LookOf(a, &glow, "Glow"), 2) << "a known look is still found";
+  EXPECT_EQ(reel.LookOf({5000, 1}, &plain, "Default"), 0) << "a new one shows as the first";
 }
 
 }  // namespace

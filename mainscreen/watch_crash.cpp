@@ -261,7 +261,7 @@ void WatchCrash::ShowMoment(double t, float realDt) {
     }
     tv::MeshRenderer* r = proxies_[static_cast<size_t>(k)];
     if (proxyLook_[static_cast<size_t>(k)] != a.look) {
-      const ReelLook& look = reel_.looks()[a.look];
+      const ReelLook& look = reel_.look(a.look);
       r->material = look.material;
       r->Rebuild();
       r->SetMesh(look.mesh);
