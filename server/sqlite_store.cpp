@@ -212,7 +212,10 @@ class SqliteStore final : public Store {
     auto boards = std::make_unique<PlayerBoards>();
     sqlite3_stmt* load = nullptr;
     if (!Prepare(db_, "SELECT count(*) FROM players", &load, error)) return false;
-    if (sqlite3_step(load) == SQLITE_ROW) boards->Reserve(static_cast<size_t>(sqlite3_column_int64(load, 0)));
+    // Room for the players there are and a quarter more, and for a million at least: the tables then
+    // grow rarely while new devices arrive.
+    const size_t stored = sqlite3_step(load) == SQLITE_ROW ? static_cast<size_t>(sqlite3_column_int64(load, 0)) : 0;
+    boards->Reserve(std::max<size_t>(stored + stored / 4, size_t{1} << 20));
     sqlite3_finalize(load);
     if (!Prepare(db_, kLoad, &load, error)) return false;
     int rc = SQLITE_ROW;
