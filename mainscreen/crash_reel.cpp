@@ -1,7 +1,6 @@
 #include "mainscreen/crash_reel.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace game {
 
@@ -9,10 +8,12 @@ namespace {
 constexpr size_t kLookSlots = 2 * CrashReel::kMaxLooks;  // a power of two, at most half full
 
 size_t LookSlot(tv::MeshId mesh, const void* material) {
-  size_t h = std::hash<const void*>()(material) ^ (static_cast<size_t>(mesh.index) * 0x9E3779B97F4A7C15ull) ^
-             (static_cast<size_t>(mesh.generation) << 17);
-  h ^= h >> 29;
-  return h & (kLookSlots - 1);
+  // A splitmix finaliser over the three parts: pointers and mesh indices both cluster.
+  uint64_t h = reinterpret_cast<uintptr_t>(material) ^ (uint64_t{mesh.index} << 32) ^ mesh.generation;
+  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+  h ^= h >> 31;
+  return static_cast<size_t>(h) & (kLookSlots - 1);
 }
 }  // namespace
 
