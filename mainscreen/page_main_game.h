@@ -163,6 +163,7 @@ class PageMainGame : public tv::Component {
   std::string_view oldSwipe_;  // "", "left", "right", "up" or "down"
   std::string_view lastTapZone_;
   bool rodeSkis_ = false;  // this press was a double tap's second
+  bool pressPlaced_ = true;  // this press was a touch at a spot, not a key's tap
   void TapZone();
   tv::Vec2 pointer_;
   tv::Vec2 screen_;  // zero: the input's screen size

@@ -25,6 +25,7 @@ void PageMainGame::ReadTouchArea() {
     pointer_ = {e.position.x, height - e.position.y};  // the input counts y down from the top
     switch (e.phase) {
       case tv::PointerPhase::Press:
+        pressPlaced_ = e.placed;
         InputButtonDown();
         // In the menu the whole touch area is the tap-to-play control: a press released without a swipe.
         tapPlayArmed_ = Modules.statusGame == StatusGame::menu && CheckNoMessageShow();
@@ -72,7 +73,8 @@ std::string_view PageMainGame::TapZoneAt(tv::Vec2 p) const {
 }
 
 void PageMainGame::TapZone() {
-  if (Modules.tapZones < 1 || Modules.statusGame == StatusGame::menu || rodeSkis_) return;
+  // A key's or button's tap (Enter, Space) has no place on the screen: it steers nothing.
+  if (Modules.tapZones < 1 || Modules.statusGame == StatusGame::menu || rodeSkis_ || !pressPlaced_) return;
   HeroController* h = hero();
   if (!h) return;
   const std::string_view zone = TapZoneAt(pointer_);
@@ -88,6 +90,7 @@ void PageMainGame::ResetDoubleTap() { oldTap_ = {-1000, -1000}; }
 void PageMainGame::InputButtonUp() {
   if (firstSwipe_) TapZone();  // let go before it became a swipe: a tap
   rodeSkis_ = false;
+  pressPlaced_ = true;
   firstSwipe_ = false;
   oldSwipe_ = {};
 }

@@ -74,6 +74,13 @@ TEST_F(PlayOptions, TapZonesMoveTheRunnerAsSwipesDo) {
     Settle();
     if (hero->numberLaneNew != lane) in.QueueSwipe(now, hero->numberLaneNew < lane ? D::Right : D::Left);
   }
+  // A key's tap (Enter, or Space's double tap) has no place: it does not jump as the centre would.
+  Settle();
+  const int before = hero->numberLaneNew;
+  in.QueueTap(now + 0.3);
+  Frames(0.5);
+  EXPECT_EQ(hero->numberLaneNew, before);
+  EXPECT_EQ(hero->statusHero, StatusHero::run);
   // With the zones off, a tap is only a tap.
   Settle();
   Modules.tapZones = 0;

@@ -48,12 +48,20 @@ void Input::QueuePauseRequest(double t) { Push({t, 0, Kind::Pause, {}}); }
 void Input::QueueWheel(double t, Vec2 p, Vec2 notches) { Push({t, 0, Kind::Wheel, p, 0, {}, notches}); }
 void Input::QueueText(double t, std::string utf8) { Push({t, 0, Kind::Text, {}, 0, std::move(utf8)}); }
 
-void Input::QueueTap(double t) { QueueTap(t, screen_ * 0.5f); }
-void Input::QueueTap(double t, Vec2 p) {
-  QueuePress(t, p);
-  QueueRelease(t + kTapHold, p);
+void Input::QueueTap(double t) { TapAt(t, screen_ * 0.5f, false); }
+void Input::QueueTap(double t, Vec2 p) { TapAt(t, p, true); }
+void Input::TapAt(double t, Vec2 p, bool placed) {
+  Pending press{t, 0, Kind::Press, p};
+  press.placed = placed;
+  Push(std::move(press));
+  Pending release{t + kTapHold, 0, Kind::Release, p};
+  release.placed = placed;
+  Push(std::move(release));
 }
-void Input::QueueDoubleTap(double t) { QueueDoubleTap(t, screen_ * 0.5f); }
+void Input::QueueDoubleTap(double t) {
+  QueueTap(t);
+  QueueTap(t + kDoubleTapGap);
+}
 void Input::QueueDoubleTap(double t, Vec2 p) {
   QueueTap(t, p);
   QueueTap(t + kDoubleTapGap, p);
@@ -93,7 +101,8 @@ void Input::BeginFrame(double now) {
         down_ = true;
         pressedThisFrame_ = true;
         position_ = p.position;
-        pointer_.push_back({PointerPhase::Press, p.position});
+        placed_ = p.placed;
+        pointer_.push_back({PointerPhase::Press, p.position, false, placed_});
         break;
       case Kind::Move:
         if (down_) position_ = p.position;
@@ -102,8 +111,8 @@ void Input::BeginFrame(double now) {
         if (!down_) break;
         position_ = p.position;
         // The last position is reported as a hold first, so a quick swipe still shows its travel.
-        if (!pressedThisFrame_) pointer_.push_back({PointerPhase::Hold, position_});
-        pointer_.push_back({PointerPhase::Release, p.position});
+        if (!pressedThisFrame_) pointer_.push_back({PointerPhase::Hold, position_, false, placed_});
+        pointer_.push_back({PointerPhase::Release, p.position, false, placed_});
         down_ = false;
         break;
       case Kind::Key: keys_.push_back(p.key); break;

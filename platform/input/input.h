@@ -33,6 +33,8 @@ struct PointerEvent {
   PointerPhase phase;
   Vec2 position;
   bool consumedByUi = false;
+  // False for a tap with no place of its own (a key's or a pad button's, at the screen's centre).
+  bool placed = true;
 };
 
 enum class SwipeDirection : uint8_t { Left, Right, Up, Down };
@@ -61,7 +63,8 @@ class Input {
   void QueueWheel(double time, Vec2 position, Vec2 notches);
   // Typed text, UTF-8 (the platform's text input, with its keyboard layout and input method).
   void QueueText(double time, std::string utf8);
-  // Gestures at the screen's centre unless a position is given.
+  // Gestures at the screen's centre unless a position is given (a tap or double tap given none is
+  // marked not placed: it stands for a key or button, not a touch at a spot).
   void QueueTap(double time);
   void QueueTap(double time, Vec2 position);
   void QueueDoubleTap(double time);
@@ -104,8 +107,10 @@ class Input {
     int key = 0;
     std::string path;  // a click's object path, or typed text
     Vec2 notches;
+    bool placed = true;
   };
   void Push(Pending p);
+  void TapAt(double time, Vec2 position, bool placed);
 
   std::vector<Pending> pending_;  // sorted by (time, order)
   uint64_t order_ = 0;
@@ -119,6 +124,7 @@ class Input {
   bool keyCapture_ = false;
   bool down_ = false;
   bool pressedThisFrame_ = false;
+  bool placed_ = true;  // the press down now was placed
   Vec2 position_;
   Vec2 screen_{480, 800};
 };
