@@ -12,6 +12,7 @@
 //   7. render (and a screenshot when it is due); headless, the interface is laid out instead so
 //      presses hit what a player would have seen
 //   8. end of frame: destroyed objects are freed, a requested scene is loaded
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -102,7 +103,12 @@ int Run(const app::Options& o, const char* argv0) {
   int status = 0;
   auto last = std::chrono::steady_clock::now();
   std::unique_ptr<app::PacingRecord> pacing;
-  if (!o.pacingFile.empty()) pacing = std::make_unique<app::PacingRecord>(static_cast<size_t>(1) << 20);
+  if (!o.pacingFile.empty()) {
+    // Room for every frame of the run, made before it (an hour at 120 frames a second when it has no end).
+    const double fastest = rate > 0 ? std::max(rate, 120) : 1000;
+    const double seconds = o.seconds ? *o.seconds + 5 : 3600;
+    pacing = std::make_unique<app::PacingRecord>(static_cast<size_t>(seconds * fastest * 1.25));
+  }
   for (long frame = 0;; ++frame) {
     if (limitFrames >= 0 && frame >= limitFrames) break;
     if (limitSeconds >= 0 && world.clock().unscaledSinceStart + 1e-9 >= limitSeconds) break;

@@ -7,7 +7,8 @@
 //   record.Write("pacing.txt", 60, vsync, 480, 800, &error);
 //
 // The first two seconds are left out (the scene and its shaders load in them), and a change of the
-// frame rate starts the record again, so the figures are of one rate.
+// frame rate starts the record again, so the figures are of one rate. Frames past the room made at the
+// start are not recorded.
 // Does not: pace anything (the presenter does), or measure headless runs.
 
 #include <chrono>
