@@ -10,7 +10,9 @@ namespace {
 int g_requestedRate = 60;
 
 constexpr std::chrono::nanoseconds kMinSpin = std::chrono::microseconds(500);
-constexpr std::chrono::nanoseconds kMaxSpin = std::chrono::milliseconds(4);
+// Longer spins measured worse on a crowded machine: a thread burning its slice is the first one the
+// system sets aside, in the middle of the spin.
+constexpr std::chrono::nanoseconds kMaxSpin = std::chrono::milliseconds(2);
 constexpr std::chrono::nanoseconds kSpinHeadroom = std::chrono::microseconds(250);
 }  // namespace
 
