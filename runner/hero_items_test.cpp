@@ -132,6 +132,24 @@ TEST_F(PowerUps, StockPickupsStopAtTheirCapsAndAreKept) {
   EXPECT_EQ(Modules.totalKey, 1);
 }
 
+// A practice run takes its pickups but keeps nothing of them; its power-ups still work.
+TEST_F(PowerUps, APracticeRunKeepsNoStockPickups) {
+  Modules.practiceSpeed = 70;
+  const ModulesState before = Modules;
+  for (TypeItems t : {TypeItems::key, TypeItems::hoverboard, TypeItems::headStart, TypeItems::scoreBooster,
+                      TypeItems::mysteryBox})
+    Take(t);
+  EXPECT_EQ(Modules.totalKey, before.totalKey);
+  EXPECT_EQ(Modules.totalSkis, before.totalSkis);
+  EXPECT_EQ(Modules.totalHeadStart, before.totalHeadStart);
+  EXPECT_EQ(Modules.totalScoreBooster, before.totalScoreBooster);
+  EXPECT_EQ(Modules.totalMysteryBox, before.totalMysteryBox);
+  Take(TypeItems::magnet);
+  EXPECT_TRUE(Modules.useMagnet);
+  hero->RunFunctionItem(TypeItems::scoreBooster, 0, true);  // a bought booster works in the run
+  EXPECT_EQ(Modules.xPointPlayer, before.xPointPlayer + 1);
+}
+
 TEST_F(PowerUps, ADoubleTapRidesOneHoverboardAtATime) {
   Modules.totalSkis = 3;
   hero->UseSkis();
