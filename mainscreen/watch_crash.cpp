@@ -22,8 +22,8 @@ namespace {
 
 WatchCrash* g_watch = nullptr;
 
-// The replay is shown this far below the city, out of sight of the run's own camera and lights'
-// reach of fog: the run's objects stay exactly where they are.
+// The replay is shown this far below the city, beyond the run camera's far plane, so the run's own
+// objects can stay exactly where they are.
 constexpr tv::Vec3 kStageOffset{0, -3000, 0};
 constexpr float kHold = 0.5f;  // real seconds the last picture stays before the way back
 
@@ -119,6 +119,7 @@ void WatchCrash::OnCreate() {
 }
 
 void WatchCrash::OnDestroy() {
+  if (watching_) tv::Time::SetScale(savedScale_);  // never leave the game frozen behind
   if (g_watch == this) g_watch = nullptr;
 }
 
@@ -133,6 +134,9 @@ void WatchCrash::Record(float dt) {
     case StatusGame::over:
       reel_.MarkHit();
       break;
+    case StatusGame::stop:  // a duel decided: the run stands, and a crash before it stays watchable
+      ShowResultButton();
+      return;
     default:
       if (reel_.hit()) reel_.Clear();  // a paid continue: the next crash is watched from here on
       break;
