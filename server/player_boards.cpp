@@ -14,7 +14,7 @@ bool PlayerBoards::Merge(const protocol::ScorePost& post, int64_t reachedAt, Pla
   const Players& shard = ShardOf(post.idUser);
   const auto found = shard.find(std::string_view(post.idUser));
   if (found == shard.end()) {
-    next = {post.name, post.avatar, post.country, post.score, reachedAt, post.win, post.lose, post.fail, reachedAt};
+    next = {post.name, post.avatar, post.country, post.score, reachedAt, post.win, post.lose, post.fail, reachedAt, 0};
     return true;
   }
   const PlayerRecord& now = found->second;
@@ -31,6 +31,7 @@ bool PlayerBoards::Merge(const protocol::ScorePost& post, int64_t reachedAt, Pla
   next.lose = SaturatingAdd(now.lose, post.lose);
   next.fail = SaturatingAdd(now.fail, post.fail);
   next.winReached = post.win > 0 ? reachedAt : now.winReached;
+  next.row = now.row;
   return true;
 }
 

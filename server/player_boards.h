@@ -45,6 +45,7 @@ struct PlayerRecord {
   int64_t lose = 0;
   int64_t fail = 0;
   int64_t winReached = 0;  // when the last win was posted (or the device was first stored)
+  int64_t row = 0;         // where the store keeps it; 0 until it is stored
 };
 
 class PlayerBoards {

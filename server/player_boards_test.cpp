@@ -182,5 +182,57 @@ TEST(SqliteStore, ReopensWithItsBoardsAndDropsTheOldIndexes) {
   sqlite3_close(db);
 }
 
+// A file of an earlier version (its table keyed by id, with a board index) is rewritten on its first
+// start: every player is kept, a known device's post changes its row and a new one adds a row.
+TEST(SqliteStore, RewritesAFileKeyedByIdAndKeepsEveryPlayer) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/scores.db";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, R"sql(
+    CREATE TABLE players (id_user TEXT PRIMARY KEY, name TEXT NOT NULL, avatar TEXT NOT NULL, country TEXT NOT NULL,
+      score INTEGER NOT NULL, reached INTEGER NOT NULL, win INTEGER NOT NULL, lose INTEGER NOT NULL,
+      fail INTEGER NOT NULL, win_reached INTEGER NOT NULL) WITHOUT ROWID;
+    CREATE INDEX players_world_rows ON players (score DESC, reached, id_user, name, avatar);
+    INSERT INTO players VALUES ('a', 'Ann', 'Null', 'DE', 300, 5, 2, 0, 0, 5), ('b', 'Bo', 'Null', 'FR', 200, 1, 0, 0, 0, 1),
+      ('c', 'Cy', 'Null', 'DE', 300, 2, 1, 0, 0, 2);
+  )sql", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  auto query = [&](const char* sql) {
+    sqlite3* reader = nullptr;
+    sqlite3_open(path.c_str(), &reader);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(reader, sql, -1, &statement, nullptr);
+    std::string text;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      if (!text.empty()) text += ' ';
+      text += reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(reader);
+    return text;
+  };
+  std::string error;
+  {
+    auto store = OpenSqliteStore(path, error);
+    ASSERT_TRUE(store) << error;
+    std::vector<StoredRow> rows;
+    ASSERT_TRUE(store->Read(Board::world, "", 30, rows, error)) << error;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].idUser + rows[1].idUser + rows[2].idUser, "cab") << "ties still go to who reached it first";
+    const protocol::ScorePost posts[] = {{"b", "Bob", "Null", 400, "FR", 0, 0, 0}, {"d", "Di", "Null", 50, "VN", 0, 0, 0}};
+    ASSERT_TRUE(store->Save(posts, 10, error)) << error;
+  }
+  EXPECT_EQ(query("SELECT id_user || ':' || name || ':' || score FROM players ORDER BY id_user"),
+            "a:Ann:300 b:Bob:400 c:Cy:300 d:Di:50");
+  EXPECT_EQ(query("SELECT count(*) FROM sqlite_schema WHERE type = 'index'"), "0");
+  auto store = OpenSqliteStore(path, error);
+  ASSERT_TRUE(store) << error;
+  std::vector<StoredRow> rows;
+  ASSERT_TRUE(store->Read(Board::multiplayer, "", 2, rows, error)) << error;
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].idUser + rows[1].idUser, "ac");
+}
+
 }  // namespace
 }  // namespace tv::server

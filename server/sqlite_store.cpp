@@ -17,12 +17,15 @@
 namespace tv::server {
 namespace {
 
-// The table holds one row per device under its id, and nothing else: the boards are kept in memory
-// (PlayerBoards), loaded from the table at start, so a new device writes one row and no index entries.
-// Files made with the board indexes of earlier versions lose them on their first start.
+// The table holds one row per device, in the order devices first posted, and nothing else: the boards
+// and the devices' ids are kept in memory (PlayerBoards), loaded from the table at start. A new device
+// is appended (a commit of many new devices writes a few pages, not one each) and a known one is
+// changed in place, found by its row. Ids stay unique because every write is worked out from memory
+// that is checked against the file once the write lock is held. Files of earlier versions (a table
+// keyed by id, with board indexes) are rewritten into this one on their first start.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS players (
-  id_user TEXT PRIMARY KEY,
+  id_user TEXT NOT NULL,
   name TEXT NOT NULL,
   avatar TEXT NOT NULL,
   country TEXT NOT NULL,
@@ -32,7 +35,25 @@ CREATE TABLE IF NOT EXISTS players (
   lose INTEGER NOT NULL,
   fail INTEGER NOT NULL,
   win_reached INTEGER NOT NULL
-) WITHOUT ROWID;
+);
+)sql";
+
+// The earlier table (keyed by id, without row numbers) is copied into the new one in one transaction.
+constexpr const char* kIsKeyedById = "SELECT count(*) FROM pragma_table_info('players') WHERE pk > 0";
+constexpr const char* kRewrite = R"sql(
+BEGIN IMMEDIATE;
+CREATE TABLE players_by_arrival (
+  id_user TEXT NOT NULL, name TEXT NOT NULL, avatar TEXT NOT NULL, country TEXT NOT NULL, score INTEGER NOT NULL,
+  reached INTEGER NOT NULL, win INTEGER NOT NULL, lose INTEGER NOT NULL, fail INTEGER NOT NULL,
+  win_reached INTEGER NOT NULL
+);
+INSERT INTO players_by_arrival SELECT id_user, name, avatar, country, score, reached, win, lose, fail, win_reached
+  FROM players;
+DROP TABLE players;
+ALTER TABLE players_by_arrival RENAME TO players;
+COMMIT;
+)sql";
+constexpr const char* kDropOldIndexes = R"sql(
 DROP INDEX IF EXISTS players_world;
 DROP INDEX IF EXISTS players_country;
 DROP INDEX IF EXISTS players_wins;
@@ -42,25 +63,13 @@ DROP INDEX IF EXISTS players_wins_rows;
 )sql";
 
 constexpr const char* kLoad =
-    "SELECT id_user, name, avatar, country, score, reached, win, lose, fail, win_reached FROM players";
-
-// Every SET expression reads the row as it was, so "reached" compares against the old score. A post
-// that would leave the row as it is (no new best, no counters, the same name, avatar and country: most
-// posts repeat the best at every run reset) updates nothing, so its pages are not written again.
-constexpr const char* kUpsert = R"sql(
-INSERT INTO players (id_user, name, avatar, country, score, reached, win, lose, fail, win_reached)
-VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?6)
-ON CONFLICT (id_user) DO UPDATE SET
-  name = excluded.name, avatar = excluded.avatar, country = excluded.country,
-  reached = CASE WHEN excluded.score > players.score THEN excluded.reached ELSE players.reached END,
-  score = max(players.score, excluded.score),
-  win = min(players.win + excluded.win, 2147483647),
-  lose = min(players.lose + excluded.lose, 2147483647),
-  fail = min(players.fail + excluded.fail, 2147483647),
-  win_reached = CASE WHEN excluded.win > 0 THEN excluded.reached ELSE players.win_reached END
-WHERE excluded.score > players.score OR excluded.win > 0 OR excluded.lose > 0 OR excluded.fail > 0 OR
-  excluded.name <> players.name OR excluded.avatar <> players.avatar OR excluded.country <> players.country
-)sql";
+    "SELECT id_user, name, avatar, country, score, reached, win, lose, fail, win_reached, rowid FROM players";
+constexpr const char* kInsert =
+    "INSERT INTO players (id_user, name, avatar, country, score, reached, win, lose, fail, win_reached) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+constexpr const char* kUpdate =
+    "UPDATE players SET name = ?2, avatar = ?3, country = ?4, score = ?5, reached = ?6, win = ?7, lose = ?8, "
+    "fail = ?9, win_reached = ?10 WHERE rowid = ?11";
 
 // Past this much log (256 MB) the checkpointer has the writer start it over once that is cheap; past
 // the cap (1 GB) at any cost. Starting over holds the writer for the last pass and its syncs (several
@@ -86,7 +95,9 @@ class SqliteStore final : public Store {
       wake_.notify_one();
       checkpointer_.join();
     }
-    for (sqlite3_stmt* statement : {upsert_, begin_, commit_, rollback_, version_}) sqlite3_finalize(statement);
+    for (sqlite3_stmt* statement : {insert_, update_, begin_, commit_, rollback_, version_}) {
+      sqlite3_finalize(statement);
+    }
     sqlite3_close(db_);
   }
 
@@ -107,12 +118,14 @@ class SqliteStore final : public Store {
         !Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0;"
               "PRAGMA cache_size = -131072; PRAGMA mmap_size = 268435456;",
               error) ||
-        !Exec(kSchema, error)) {
+        !Exec(kSchema, error) || !Exec(kDropOldIndexes, error) || !RewriteKeyedTable(error)) {
       return false;
     }
-    if (!(Prepare(db_, kUpsert, &upsert_, error) && Prepare(db_, "BEGIN IMMEDIATE", &begin_, error) &&
+    bool loaded = false;
+    if (!(Prepare(db_, kInsert, &insert_, error) && Prepare(db_, kUpdate, &update_, error) &&
+          Prepare(db_, "BEGIN IMMEDIATE", &begin_, error) &&
           Prepare(db_, "COMMIT", &commit_, error) && Prepare(db_, "ROLLBACK", &rollback_, error) &&
-          Prepare(db_, "PRAGMA data_version", &version_, error) && Fresh(error))) {
+          Prepare(db_, "PRAGMA data_version", &version_, error) && Fresh(loaded, error))) {
       return false;
     }
     sqlite3* checkpoints = nullptr;
@@ -138,44 +151,36 @@ class SqliteStore final : public Store {
 
   bool Save(std::span<const protocol::ScorePost> posts, int64_t firstReached, std::string& error) override {
     std::lock_guard writing(writeMutex_);
-    if (!Fresh(error)) return false;
     // What each post leaves, from memory: a post that changes nothing never reaches the table. Only
     // this thread changes the boards, so it reads them without the lock.
-    changes_.clear();
-    for (size_t at = 0; at < posts.size(); ++at) {
-      PlayerRecord next;
-      if (boards_->Merge(posts[at], firstReached + static_cast<int64_t>(at), next)) {
-        changes_.push_back({at, std::move(next)});
-      }
-    }
+    bool reloaded = false;
+    if (!Fresh(reloaded, error)) return false;
+    Changes(posts, firstReached);
     if (changes_.empty()) return true;
-    // In id order, so that neighbouring rows of the table are written one after another.
-    std::sort(changes_.begin(), changes_.end(),
-              [&](const Change& a, const Change& b) { return posts[a.post].idUser < posts[b.post].idUser; });
     if (!Step(begin_, error)) return false;
-    for (const Change& change : changes_) {
+    // With the write lock held nobody else commits: memory checked now is what the writes rest on.
+    if (!Fresh(reloaded, error)) return Abandon();
+    if (reloaded) Changes(posts, firstReached);
+    for (Change& change : changes_) {
       const auto& post = posts[change.post];
-      sqlite3_reset(upsert_);
-      Bind(upsert_, 1, post.idUser);
-      Bind(upsert_, 2, post.name);
-      Bind(upsert_, 3, post.avatar);
-      Bind(upsert_, 4, post.country);
-      sqlite3_bind_int64(upsert_, 5, post.score);
-      sqlite3_bind_int64(upsert_, 6, firstReached + static_cast<int64_t>(change.post));
-      sqlite3_bind_int64(upsert_, 7, post.win);
-      sqlite3_bind_int64(upsert_, 8, post.lose);
-      sqlite3_bind_int64(upsert_, 9, post.fail);
-      if (!Step(upsert_, error)) {
-        std::string ignored;
-        Step(rollback_, ignored);
-        return false;
-      }
+      const PlayerRecord& record = change.record;
+      sqlite3_stmt* statement = record.row == 0 ? insert_ : update_;
+      sqlite3_reset(statement);
+      Bind(statement, 1, post.idUser);
+      Bind(statement, 2, record.name);
+      Bind(statement, 3, record.avatar);
+      Bind(statement, 4, record.country);
+      sqlite3_bind_int64(statement, 5, record.score);
+      sqlite3_bind_int64(statement, 6, record.reached);
+      sqlite3_bind_int64(statement, 7, record.win);
+      sqlite3_bind_int64(statement, 8, record.lose);
+      sqlite3_bind_int64(statement, 9, record.fail);
+      sqlite3_bind_int64(statement, 10, record.winReached);
+      if (record.row != 0) sqlite3_bind_int64(statement, 11, record.row);
+      if (!Step(statement, error)) return Abandon();
+      if (record.row == 0) change.record.row = sqlite3_last_insert_rowid(db_);
     }
-    if (!Step(commit_, error)) {
-      std::string ignored;
-      Step(rollback_, ignored);
-      return false;
-    }
+    if (!Step(commit_, error)) return Abandon();
     // Stored: the boards show it from now on.
     std::lock_guard reading(boardsMutex_);
     for (const Change& change : changes_) boards_->Apply(posts[change.post].idUser, change.record);
@@ -186,7 +191,8 @@ class SqliteStore final : public Store {
   // first when the writer is free to look; a busy writer looks before its next transaction.
   bool Read(Board board, std::string_view country, int limit, std::vector<StoredRow>& rows,
             std::string& error) override {
-    if (std::unique_lock writing(writeMutex_, std::try_to_lock); writing && !Fresh(error)) return false;
+    bool reloaded = false;
+    if (std::unique_lock writing(writeMutex_, std::try_to_lock); writing && !Fresh(reloaded, error)) return false;
     std::lock_guard reading(boardsMutex_);
     boards_->Read(board, country, limit, rows);
     return true;
@@ -198,9 +204,38 @@ class SqliteStore final : public Store {
     PlayerRecord record;
   };
 
+  // The batch's changes, from memory: known devices in table order, then new ones in arrival order.
+  void Changes(std::span<const protocol::ScorePost> posts, int64_t firstReached) {
+    changes_.clear();
+    for (size_t at = 0; at < posts.size(); ++at) {
+      PlayerRecord next;
+      if (boards_->Merge(posts[at], firstReached + static_cast<int64_t>(at), next)) {
+        changes_.push_back({at, std::move(next)});
+      }
+    }
+    std::stable_sort(changes_.begin(), changes_.end(), [](const Change& a, const Change& b) {
+      return (a.record.row == 0 ? INT64_MAX : a.record.row) < (b.record.row == 0 ? INT64_MAX : b.record.row);
+    });
+  }
+  bool Abandon() {
+    std::string ignored;
+    Step(rollback_, ignored);
+    return false;
+  }
+  // Files of earlier versions keyed the table by id: rewritten once into the table of rows.
+  bool RewriteKeyedTable(std::string& error) {
+    sqlite3_stmt* keyed = nullptr;
+    if (!Prepare(db_, kIsKeyedById, &keyed, error)) return false;
+    const bool rewrite = sqlite3_step(keyed) == SQLITE_ROW && sqlite3_column_int64(keyed, 0) > 0;
+    sqlite3_finalize(keyed);
+    if (!rewrite || Exec(kRewrite, error)) return true;
+    Exec("ROLLBACK", error);
+    return false;
+  }
   // With writeMutex_ held: loads the boards anew when another connection has committed since they
   // were last loaded (and at the first call). This process's own commits keep them up to date.
-  bool Fresh(std::string& error) {
+  bool Fresh(bool& reloaded, std::string& error) {
+    reloaded = false;
     sqlite3_reset(version_);
     if (sqlite3_step(version_) != SQLITE_ROW) {
       sqlite3_reset(version_);
@@ -223,7 +258,7 @@ class SqliteStore final : public Store {
       boards->Load(Text(load, 0), {Text(load, 1), Text(load, 2), Text(load, 3), sqlite3_column_int64(load, 4),
                                    sqlite3_column_int64(load, 5), sqlite3_column_int64(load, 6),
                                    sqlite3_column_int64(load, 7), sqlite3_column_int64(load, 8),
-                                   sqlite3_column_int64(load, 9)});
+                                   sqlite3_column_int64(load, 9), sqlite3_column_int64(load, 10)});
     }
     sqlite3_finalize(load);
     if (rc != SQLITE_DONE) return Fail(error, "cannot load the players: " + std::string(sqlite3_errmsg(db_)));
@@ -231,6 +266,7 @@ class SqliteStore final : public Store {
     std::lock_guard reading(boardsMutex_);
     boards_ = std::move(boards);
     dataVersion_ = version;
+    reloaded = true;
     return true;
   }
 
@@ -306,7 +342,8 @@ class SqliteStore final : public Store {
   std::mutex writeMutex_;  // held by each transaction of Save, and by the checkpoint that ends a log
   std::condition_variable wake_;
   bool stopping_ = false;
-  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* insert_ = nullptr;
+  sqlite3_stmt* update_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
