@@ -106,6 +106,7 @@ void RunEffectViewEnemy::StartView(bool gameWin) {
   statusRun = true;
   auto* animator = object().Get<tv::Animator>();
   tv::ui::Text* message = TextIn(textMessage.get());
+  const bool counted = !Modules.PracticeRun();  // a practice duel is shown, never counted or posted
   const std::string headline =
       AllLanguages::Text(gameWin ? "playWinTop" : "playLoseTop") + "\n" + AllLanguages::Text(gameWin ? "playWinDown" : "playLoseDown");
   if (!gameWin) {
@@ -116,7 +117,7 @@ void RunEffectViewEnemy::StartView(bool gameWin) {
     }
     if (message) message->color = colorLose;
     SetLangString(textMessage, headline, LangFont::A);
-    Modules.loseNow += 1;
+    if (counted) Modules.loseNow += 1;
     mesWin = false;
   } else {
     if (animator) {
@@ -126,11 +127,11 @@ void RunEffectViewEnemy::StartView(bool gameWin) {
     }
     if (message) message->color = colorWin;
     SetLangString(textMessage, headline, LangFont::A);
-    Modules.winNow += 1;
+    if (counted) Modules.winNow += 1;
     mesWin = true;
     stringTitle.clear();
     bonusCoins = 0;
-    if (Modules.totalWin <= 99) {
+    if (counted && Modules.totalWin <= 99) {
       Modules.totalWin += 1;
       const WinBonus bonus = ChooseWinBonus(Modules.totalWin, Modules.bonusWin);
       if (bonus.coins > 0) {

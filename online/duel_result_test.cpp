@@ -112,6 +112,25 @@ TEST_F(Duel, PastAHundredWinsStillCountSinceThePostButPayNothing) {
   EXPECT_EQ(panel_->textMessage.get()->Get<tv::ui::Text>()->color, panel_->colorLose);
 }
 
+TEST_F(Duel, APracticeDuelIsShownButNeitherCountedNorPaid) {
+  Modules.practiceSpeed = 85;
+  Modules.totalWin = 2;  // the next win would be the third, with its bonus
+  Win();
+  EXPECT_TRUE(panel_->mesWin);
+  EXPECT_EQ(Modules.winNow, 0);
+  EXPECT_EQ(Modules.totalWin, 2);
+  EXPECT_EQ(panel_->bonusCoins, 0);
+  panel_->ResetView();
+  panel_->StartView(false);
+  EXPECT_EQ(Modules.loseNow, 0);
+  Modules.totalCoin = 100;
+  Modules.coinPlayer = 40;
+  ShowMessageWinLose(0, "WIN 3 TIMES", 1000);
+  tv::SceneObject* dialog = world_.CreateObject("mesResultOnline");
+  dialog->Add<MessageResultOnline>()->ButtonOkayClick();
+  EXPECT_EQ(Modules.totalCoin, 100);
+}
+
 TEST_F(Duel, TheResultTextPaysOnlyWithATitleAndABonus) {
   Modules.totalCoin = 100;
   ShowMessageWinLose(0, "", 1000);
