@@ -12,10 +12,14 @@
 #include "app/frame_step.h"
 #include "app/game_hooks.h"
 #include "core/modules.h"
+#include "core/save_load_data.h"
+#include "mainscreen/run_continue.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/random.h"
 #include "platform/scene/world.h"
+#include "platform/store/kv_store.h"
+#include "runner/hero_controller.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/no_service.h"
 #include "tests/support/seeded_profile.h"
@@ -129,6 +133,82 @@ TEST(FrameAllocations, ARunInPlayAllocatesNothingPerFrame) {
   EXPECT_GT(game::Modules.scorePlayer, score) << "the score text never changed";
   EXPECT_GT(physics.pairsBegun(), pairs) << "no contact began";
   EXPECT_EQ(allocations, 0) << "heap allocations in 480 steady frames";
+}
+
+// Crashes each answered by a paid continue, keys and hoverboards picked up (each one saved at once),
+// a score multiplier with its floating "+n", and the chunks recycled meanwhile: the frames in play
+// around them allocate nothing either, once the run has met one of each. The store's writer commits
+// the saves on its own thread; its allocations count too.
+TEST(FrameAllocations, CrashesContinuesAndSavingPickupsAllocateNothing) {
+  if (!tv::testing::kCountsAllocations) GTEST_SKIP() << "sanitizer builds bring their own allocator";
+  GameRun run;
+  std::string error;
+  ASSERT_TRUE(run.world.LoadSceneNow("Logo", &error)) << error;
+  run.Until(8.0);
+  run.input.QueueTap(run.now());
+  run.Until(14.0);
+  ASSERT_EQ(game::Modules.statusGame, game::StatusGame::play);
+  tv::SceneObject* runner = game::Modules.mainCharacter.get();
+  game::HeroController* hero = runner ? runner->Get<game::HeroController>() : nullptr;
+  ASSERT_NE(hero, nullptr);
+  // What a pickup does when the runner takes one; the "+n" of the multiplier shows on the HUD.
+  auto pickUp = [&] {
+    hero->RunFunctionItem(game::TypeItems::key, 0, false);
+    hero->RunFunctionItem(game::TypeItems::hoverboard, 0, false);
+    hero->RunFunctionItem(game::TypeItems::scoreBooster, 0, true);
+  };
+  // A paid continue as the player takes it at the offer.
+  auto keepGoing = [&] {
+    game::Modules.totalKey = 1000;
+    game::Modules.timeSaveMe = 0;
+    return game::HandleReborn();
+  };
+  // Straight on until the run's obstacles stop it: one crash, continue, pickups and a while of play
+  // before the window, so every kept buffer has met its size.
+  int crashes = 0, continues = 0;
+  auto play = [&](int frames, long long* counted) {
+    for (int frame = 0; frame < frames; ++frame) {
+      const long long before = tv::testing::HeapAllocations();
+      run.Frame();
+      if (game::Modules.statusGame == game::StatusGame::play) {
+        if (counted) *counted += tv::testing::HeapAllocations() - before;
+        continue;
+      }
+      // The crash's own frame schedules the offer and says so in the log: not a frame in play.
+      ++crashes;
+      continues += keepGoing();
+    }
+  };
+  play(20 * 60, nullptr);
+  pickUp();
+  play(3 * 60, nullptr);
+  ASSERT_GT(crashes, 0) << "no crash to warm up with";
+  ASSERT_EQ(game::Modules.statusGame, game::StatusGame::play);
+
+  const int crashesBefore = crashes;
+  const tv::SceneObject* front = run.FrontChunk();
+  const int keys = game::Modules.totalKey;
+  long long allocations = 0;
+  tv::testing::TraceAllocations(std::getenv("TV_TRACE_ALLOCATIONS") != nullptr);
+  {
+    const long long before = tv::testing::HeapAllocations();
+    pickUp();
+    play(2, nullptr);
+    // The writer's commit of those saves, whenever it comes in the frames above.
+    game::SaveLoadData::Store().Sync();
+    allocations += tv::testing::HeapAllocations() - before;
+  }
+  play(30 * 60, &allocations);
+  tv::testing::TraceAllocations(false);
+
+  EXPECT_GT(crashes, crashesBefore) << "no crash inside the window";
+  EXPECT_EQ(continues, crashes) << "a continue was refused";
+  EXPECT_NE(run.FrontChunk(), front) << "no chunk was recycled";
+  EXPECT_GE(game::Modules.totalKey, keys) << "the key was not taken";
+  EXPECT_EQ(game::SaveLoadData::Store().GetString("SaveKey"), std::to_string(game::Modules.totalKey))
+      << "the key was not saved";
+  EXPECT_EQ(allocations, 0) << "heap allocations in the frames in play around " << crashes - crashesBefore
+                            << " crashes";
 }
 
 }  // namespace

@@ -7,6 +7,12 @@
 
 namespace tv {
 
+void AudioSource::OnCreate() {
+  constexpr std::size_t kNameRoom = 64;  // longer than any clip name the game uses
+  clip.reserve(kNameRoom);
+  resolvedName_.reserve(kNameRoom);
+}
+
 void AudioSource::SetClip(std::string_view name) {
   if (clip != name) clip.assign(name.data(), name.size());
 }

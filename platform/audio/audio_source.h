@@ -48,6 +48,9 @@ class AudioSource : public Component {
   void SetPitch(float p);
   void SetLoop(bool on);
 
+  // Room for a clip's name made at creation, so a player handed one clip after another in a run
+  // (the game's free players) never grows its names mid-run.
+  void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -125,6 +125,12 @@ class Text : public Graphic {
   // The font it draws with: the one set by code, else its language's, else `font` by name.
   text::Font ResolveFont(text::FontLibrary& fonts);
   const text::TextLayout& layout() const { return layout_; }
+  // Room for the layout of its current text, made now: a hidden text first shown mid-run (an
+  // advert's next slide) lays out without growing its buffers.
+  void ReserveLayout() {
+    layout_.quads.reserve(text.size());
+    laidText_.reserve(text.size());
+  }
   void Build(UiBuilder& ui, const UiRectF& pixels, Color color) override;
 
  private:

@@ -134,6 +134,7 @@ size_t UiSystem::PrewarmWorld(std::string_view code, std::string_view extra) {
   const text::LanguageFonts lf = text::FontsForLanguage(*fonts_, code);
   std::vector<std::pair<uint32_t, float>> extraDone;  // (font, size) pairs
   for (Text* t : texts) {
+    t->ReserveLayout();
     const float px = t->fontSize * canvasScale_ * TextScale();
     // Its own font as it stands, and the language's for when it is switched to the language.
     for (text::Font f : {t->ResolveFont(*fonts_), lf.heading, lf.body}) {
@@ -160,7 +161,8 @@ size_t UiSystem::PrewarmTexts(const SceneObject& root, std::string_view code) {
   const text::LanguageFonts lf = text::FontsForLanguage(*fonts_, code);
   for (Text* t : texts) {
     // The whole pixel sizes layout may pick, as it rounds them.
-    const int largest = std::max(1, static_cast<int>(std::lround(t->fontSize * canvasScale_)));
+    // The player's larger text scales a text's size but not its minimum, as layout does.
+    const int largest = std::max(1, static_cast<int>(std::lround(t->fontSize * canvasScale_ * TextScale())));
     const int smallest =
         t->bestFit ? std::clamp(static_cast<int>(std::lround(t->minSize * canvasScale_)), 1, largest) : largest;
     for (text::Font f : {t->ResolveFont(*fonts_), lf.heading, lf.body})

@@ -101,7 +101,8 @@ class UiSystem : public WorldSystem {
   size_t PrewarmLanguage(std::string_view code, std::string_view allTexts, std::span<const float> sizes);
   // The same for every Text under the world's roots, shown or hidden, and for `extra` characters
   // (what a score or a counter will show), at each text's size, in its own font and the language's
-  // (for when it is switched to the language); answers how many glyphs it added. The request stays:
+  // (for when it is switched to the language), and gives each text room for its own layout; answers
+  // how many glyphs it added. The request stays:
   // a scene loaded later gets the same at its first layout, so the scene a loading screen leads to
   // is ready before it is played. It walks the whole world: at load only.
   size_t PrewarmLoadedTexts(std::string_view code, std::string_view extra);
