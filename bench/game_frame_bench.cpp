@@ -8,7 +8,9 @@
 // opens the result screen): after a crash and the continue offer, or, should the run last 60 s, at
 // once the way a fall into a gap ends it. That frame must cost no more than about the median of the
 // run's frames (counters gameover_us, median_us, ratio, hook_us when the end was called here, and
-// worst_after_us for the two seconds after it).
+// worst_after_us for the two seconds after it). The same figures in the frame thread's own processor
+// time (cpu_gameover_us, cpu_median_us, cpu_ratio, cpu_worst_after_us) leave out the time a busy
+// machine gives that thread's processor to others.
 //   build/bench/bench/game_frame_bench   (run from the repository root)
 // Under callgrind, BM_GameOverFrame writes the run-end frame alone as its own profile part (every
 // other frame's counts are zeroed as it starts), callgrind.out.PID.1 for callgrind_annotate:
@@ -20,6 +22,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -95,9 +99,15 @@ void BM_GameOverFrame(benchmark::State& state) {
     if (!run.TapToPlay(12.0)) return state.SkipWithError(run.error.c_str());
     using Clock = std::chrono::steady_clock;
     auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
-    std::vector<double> frames;
+    auto threadMicros = [] {
+      timespec t{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+      return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+    };
+    std::vector<double> frames, cpuFrames;
     frames.reserve(200 * 60);
-    double gameOver = -1, worstAfter = 0, hookUs = 0;
+    cpuFrames.reserve(200 * 60);
+    double gameOver = -1, worstAfter = 0, hookUs = 0, cpuGameOver = -1, cpuWorstAfter = 0;
     int after = 0;
     game::Modules.totalScore = 0;  // whatever the run scores is a new best, so it is saved too
     while (after < 120 && world.clock().unscaledSinceStart < 200.0) {
@@ -105,6 +115,7 @@ void BM_GameOverFrame(benchmark::State& state) {
                            game::Modules.statusGame == game::StatusGame::play;
       const bool endedBefore = game::Modules.showScorePlay;
       if (RUNNING_ON_VALGRIND && gameOver < 0) CALLGRIND_ZERO_STATS;
+      const double cpu0 = threadMicros();
       const Clock::time_point t0 = Clock::now();
       if (endHere) {
         game::Modules.statusGame = game::StatusGame::over;
@@ -113,14 +124,18 @@ void BM_GameOverFrame(benchmark::State& state) {
       }
       game.Step();
       const double us = micros(Clock::now() - t0);
+      const double cpuUs = threadMicros() - cpu0;
       if (gameOver < 0 && !endedBefore && game::Modules.showScorePlay) {
         if (RUNNING_ON_VALGRIND) CALLGRIND_DUMP_STATS_AT("run-end frame");
         gameOver = us;
+        cpuGameOver = cpuUs;
       } else if (gameOver >= 0) {
         worstAfter = std::max(worstAfter, us);
+        cpuWorstAfter = std::max(cpuWorstAfter, cpuUs);
         ++after;
       } else {
         frames.push_back(us);
+        cpuFrames.push_back(cpuUs);
       }
     }
     if (gameOver < 0 || frames.empty()) {
@@ -133,6 +148,12 @@ void BM_GameOverFrame(benchmark::State& state) {
       state.counters["ratio"] = gameOver / median;
       state.counters["worst_after_us"] = worstAfter;
       state.counters["hook_us"] = hookUs;
+      std::nth_element(cpuFrames.begin(), cpuFrames.begin() + cpuFrames.size() / 2, cpuFrames.end());
+      const double cpuMedian = cpuFrames[cpuFrames.size() / 2];
+      state.counters["cpu_gameover_us"] = cpuGameOver;
+      state.counters["cpu_median_us"] = cpuMedian;
+      state.counters["cpu_ratio"] = cpuGameOver / cpuMedian;
+      state.counters["cpu_worst_after_us"] = cpuWorstAfter;
     }
   }
 }

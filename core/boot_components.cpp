@@ -241,13 +241,19 @@ void RunEffectPanel::CallClose() { Trigger(object(), "TriClose"); }
 
 // ---- CheckActiveMain ----
 
-void CheckActiveMain::OnEnable() {
-  if (tv::SceneObject* pool = Modules.poolTerrains.get()) pool->SetActive(true);
+namespace {
+void ShowPool(bool shown) {
+  tv::SceneObject* pool = Modules.poolTerrains.get();
+  if (PoolProgress* p = FindPool(pool))
+    p->SetShown(shown);
+  else if (pool)
+    pool->SetActive(shown);
 }
+}  // namespace
 
-void CheckActiveMain::OnDisable() {
-  if (tv::SceneObject* pool = Modules.poolTerrains.get()) pool->SetActive(false);
-}
+void CheckActiveMain::OnEnable() { ShowPool(true); }
+
+void CheckActiveMain::OnDisable() { ShowPool(false); }
 
 // ---- DebugController ----
 

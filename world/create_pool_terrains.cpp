@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/render/camera.h"
 #include "platform/scene/world.h"
 #include "world/chunk_map.h"
 #include "world/terrain_information.h"
@@ -12,6 +13,8 @@ namespace game {
 
 void CreatePoolTerrains::OnCreate() {
   object().persistent = true;
+  hideLater_.reserve(16);
+  hiddenEarly_.reserve(16);
   if (contentLoaded_) return;
   std::string error;
   if (!LoadContent(&error)) {
@@ -130,6 +133,57 @@ bool CreatePoolTerrains::CreateNext() {
 
 void CreatePoolTerrains::OnFixedStep() {
   if (mesStart && runTime < totalObject) CreateNext();
+}
+
+void CreatePoolTerrains::SetShown(bool shown) {
+  tv::SceneObject& pool = object();
+  if (shown) {
+    // An unfinished hide: its chunks come back with the pool, as if it had gone off whole.
+    hideLater_.clear();
+    for (const tv::ObjectRef& c : hiddenEarly_)
+      if (tv::SceneObject* chunk = c.get()) chunk->SetActive(true);
+    hiddenEarly_.clear();
+    pool.SetActive(true);
+    return;
+  }
+  if (!pool.activeSelf() || hiding()) return;
+  tv::Camera* camera = tv::Camera::Main(pool.world());
+  if (!camera) {
+    pool.SetActive(false);
+    return;
+  }
+  const float eye = camera->transform().position().z, reach = camera->farClip;
+  for (tv::SceneObject* chunk : pool.children()) {
+    if (!chunk->activeSelf()) continue;
+    const TerrainInformation* info = chunk->Get<TerrainInformation>();
+    const float z = chunk->transform().position().z, half = info ? info->lengthTerrain / 2 : 0;
+    const float gap = std::max({z - half - eye, eye - (z + half), 0.f});  // along the track
+    if (gap > reach) {
+      hideLater_.push_back(chunk->ref());
+    } else {
+      chunk->SetActive(false);
+      hiddenEarly_.push_back(chunk->ref());
+    }
+  }
+  if (hideLater_.empty()) FinishHide();
+}
+
+void CreatePoolTerrains::OnFrame(float) {
+  if (hideLater_.empty()) return;
+  if (tv::SceneObject* chunk = hideLater_.back().get()) {
+    chunk->SetActive(false);
+    hiddenEarly_.push_back(chunk->ref());
+  }
+  hideLater_.pop_back();
+  if (hideLater_.empty()) FinishHide();
+}
+
+// The pool goes off whole and its chunks are as they were inside it, ready to come back with it.
+void CreatePoolTerrains::FinishHide() {
+  object().SetActive(false);
+  for (const tv::ObjectRef& c : hiddenEarly_)
+    if (tv::SceneObject* chunk = c.get()) chunk->SetActive(true);  // no hooks: the pool is off
+  hiddenEarly_.clear();
 }
 
 void CreatePoolTerrains::CreateAll() {

@@ -13,6 +13,11 @@
 // in sceneCodes is the scene index everywhere). All are compiled and checked when the pool is created;
 // bad content stops the game with "FILE:LINE: reason".
 //
+// Hiding the pool (SetShown(false), as the main screen hides) switches off at once only the chunks the
+// camera then in use could see, those within its far plane along the track; the others go one a frame
+// after, then the pool object itself. The screen that replaces the track then does not pay for all
+// of it in its first frame, and sees none of it. Showing it again first undoes an unfinished hide.
+//
 // Does not: move or show chunks (TerrainController does), or create anything once the pool is full.
 
 #include <string>
@@ -65,8 +70,11 @@ class CreatePoolTerrains : public tv::Component, public PoolProgress {
 
   void OnCreate() override;
   void OnFixedStep() override;
+  void OnFrame(float dt) override;
   void CallStart() override;
   float GetPercent() override;
+  void SetShown(bool shown) override;
+  bool hiding() const { return !hideLater_.empty(); }
   METHODS(CallStart)
 
   // Compiles the chunk folder and the named sequences; false with "FILE:LINE: reason". Run on creation;
@@ -85,7 +93,10 @@ class CreatePoolTerrains : public tv::Component, public PoolProgress {
   tv::SceneObject* Chunk(int indexScene, int position) const;
 
  private:
+  void FinishHide();
   bool contentLoaded_ = false;
+  std::vector<tv::ObjectRef> hideLater_;   // chunks in no camera's sight, still to switch off
+  std::vector<tv::ObjectRef> hiddenEarly_;  // chunks switched off ahead of the pool, to switch back on
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/modules.h"
+#include "platform/render/camera.h"
 #include "platform/scene/random.h"
 #include "world/terrain_test_rig.h"
 
@@ -312,6 +313,49 @@ TEST(TerrainPieces, SpreadResetShowsTenPiecesAFrame) {
   EXPECT_EQ(counts, (std::vector<int>{9, 19, 25, 25}));
   EXPECT_FALSE(info->startReset);
   EXPECT_EQ(info->listDisplays[7]->transform().localPosition().z, 7);
+}
+
+// Hiding the pool switches off what the camera in use can see at once and the rest over the next
+// frames, and ends with the pool off and its chunks as they were, ready to come back with it.
+TEST(TerrainPool, HidesWhatTheCameraSeesAtOnceAndTheRestAfter) {
+  struct Case {
+    const char* why;
+    bool camera;
+    bool showBeforeNextFrame;
+  } cases[] = {
+      {"a camera whose far plane reaches two of the four chunks", true, false},
+      {"shown again before the hide has finished", true, true},
+      {"no camera: all at once", false, false},
+  };
+  for (const Case& c : cases) {
+    TerrainRig rig({{"L", 50}}, {{"L", "L", "L", "L", "L"}});
+    Modules.pointRunTerrain = -7;
+    rig.terrain->ResetTerrain();  // centres at -7, 43, 93, 143: the third starts 75.5 past the eye
+    if (c.camera) {
+      tv::SceneObject* eye = rig.world.CreateObject("ScreenCamera");
+      eye->transform().SetPosition({0, 2, -7.5f});
+      eye->Add<tv::Camera>()->farClip = 60;
+    }
+    tv::SceneObject* pool = rig.world.Find("PoolTerrains");
+    std::vector<tv::SceneObject*> chunks;
+    for (const tv::ObjectRef& r : rig.terrain->listShowTerrain) chunks.push_back(r.get());
+    ASSERT_EQ(chunks.size(), 4u);
+    rig.pool->SetShown(false);
+    for (size_t i = 0; i < 4; ++i)
+      EXPECT_EQ(chunks[i]->activeInHierarchy(), c.camera && i >= 2) << c.why << ", chunk " << i << " (out of sight waits)";
+    if (c.showBeforeNextFrame) rig.pool->SetShown(true);
+    rig.Frame();
+    if (c.camera && !c.showBeforeNextFrame) {
+      EXPECT_FALSE(chunks[3]->activeInHierarchy()) << c.why << ": one a frame";
+      EXPECT_TRUE(chunks[2]->activeInHierarchy()) << c.why << ": one a frame";
+    }
+    rig.Frame();
+    EXPECT_EQ(pool->activeSelf(), c.showBeforeNextFrame) << c.why;
+    EXPECT_FALSE(rig.pool->hiding()) << c.why;
+    for (tv::SceneObject* chunk : chunks) EXPECT_TRUE(chunk->activeSelf()) << c.why << ": as it was in the pool";
+    rig.pool->SetShown(true);
+    for (tv::SceneObject* chunk : chunks) EXPECT_TRUE(chunk->activeInHierarchy()) << c.why << ": back with the pool";
+  }
 }
 
 }  // namespace
