@@ -133,7 +133,7 @@ TEST_F(WatchTheCrash, FromTheOfferItPlaysAndComesBackToTheOfferAsItWas) {
   EXPECT_FALSE(watch->reel().hit()) << "the continued run records its next crash afresh";
 }
 
-TEST_F(WatchTheCrash, TheBackKeyEndsTheWatchAndTheOfferDoesNotSeeIt) {
+TEST_F(WatchTheCrash, TheBackKeyEndsTheWatchWithoutReachingTheOfferAndItCanBeWatchedAgain) {
   ASSERT_NO_FATAL_FAILURE(CrashIntoTheOffer());
   Frames(0.5);  // the offer has finished opening
   const json before = State();
@@ -144,6 +144,11 @@ TEST_F(WatchTheCrash, TheBackKeyEndsTheWatchAndTheOfferDoesNotSeeIt) {
   ASSERT_NE(Offer(), nullptr) << "the back key ended the watch, not the offer";
   EXPECT_TRUE(Offer()->mesShow());
   EXPECT_EQ(Changes(before, State()), "");
+  // And once more, to the end: a second watch shows the same and puts back the same.
+  Click(std::string(kOffer) + "/ButtonWatch");
+  ASSERT_TRUE(watch->watching());
+  WatchToTheEnd();
+  EXPECT_EQ(Changes(before, State()), "") << "after a second watch";
 }
 
 TEST_F(WatchTheCrash, TheResultScreensHaveTheirOwnButtonUntilTheNextRun) {
