@@ -66,6 +66,13 @@ TEST_F(WorldLook, TheBendWalksInsideItsBandsAndPausesOutOfPlay) {
   Modules.statusGame = StatusGame::flyScene;
   Steps(50);
   EXPECT_EQ(bend->bendX, held) << "out of play the sway holds still";
+  Modules.statusGame = StatusGame::play;
+  Modules.reducedMotion = 1;
+  Steps(200);
+  EXPECT_EQ(bend->bendX, held) << "and in play with reduced motion";
+  Modules.reducedMotion = 0;
+  Steps(200);
+  EXPECT_NE(bend->bendX, held) << "it sways again once the option is off";
 }
 
 TEST_F(WorldLook, ABendChannelBoundedAtZeroStaysAtZero) {
@@ -205,6 +212,13 @@ TEST_F(WorldLook, AMenuModelPlaysItsIdleNowAndThenOnlyWhileTheMenuIsShown) {
   EXPECT_EQ(flashes(10), 0) << "nor away from the main screen";
   Modules.containMainGame = screen->ref();
   EXPECT_GE(flashes(10), 1) << "and again once it is back: the chain never stops";
+  // The beacon flashes about five times a second: with reduced motion it stays still, and comes back
+  // as soon as the option is off again.
+  idle->flashes = true;
+  Modules.reducedMotion = 1;
+  EXPECT_EQ(flashes(10), 0) << "reduced motion";
+  Modules.reducedMotion = 0;
+  EXPECT_GE(flashes(10), 1) << "motion back";
 }
 
 class Shadow : public WorldLook {
