@@ -17,6 +17,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/scene/world.h"
 #include "platform/ui/draw_list.h"
+#include "tests/support/resident_gl_driver.h"
 
 namespace tv {
 namespace {
@@ -74,6 +75,7 @@ class RenderPixels : public ::testing::Test {
     std::string error;
     presenter_ = CreatePresenter(o, &error).release();
     ASSERT_NE(presenter_, nullptr) << error;
+    tv::testing::KeepGlDriverLoaded();  // so the leak check at exit sees the driver's own state as held
     Material* flat = Materials().Get("TestFlat");
     flat->unlit = true;
   }
