@@ -74,14 +74,14 @@ constexpr const char* kUpdate =
 // Past this much log (256 MB) the checkpointer has the writer start it over once that is cheap; past
 // the cap (1 GB) at any cost. Starting over holds the writer for the last pass and its syncs (several
 // milliseconds on a busy disk), and every post waiting meanwhile waits that long: a long log makes that
-// rare (every few seconds at full speed). The writer never reads the log but for the pages it changes,
+// rare (every several seconds at full speed). The writer never reads the log but for the pages it changes,
 // which the log's index finds in a few probes per 4,096 pages.
 constexpr int64_t kLogBytesBeforeRestart = int64_t{256} << 20;
 constexpr int64_t kLogBytesCap = int64_t{1} << 30;
 
 // New files: 2 KB pages keep a row in one piece (all but a longest name in four-byte letters beside a
-// longest picture address), and a new device writes one page to the log, half the bytes of 4 KB pages.
-// Older files keep theirs.
+// longest picture address), and a known device's change writes one page to the log, half the bytes of
+// 4 KB pages. Older files keep theirs.
 constexpr const char* kNewFilePageSize = "PRAGMA page_size = 2048;";
 
 class SqliteStore final : public Store {
