@@ -6,14 +6,13 @@
 
 namespace app {
 
-PacingRecord::PacingRecord(size_t capacity) {
+PacingRecord::PacingRecord(size_t capacity, Clock::time_point start) : from_(start) {
   intervals_.reserve(capacity);
   works_.reserve(capacity);
-  from_ = Clock::now();
 }
 
 void PacingRecord::FrameStart(Clock::time_point now) {
-  const bool warm = std::chrono::duration<double>(now - from_).count() >= kWarmUp;
+  const bool warm = std::chrono::duration<double>(lastStart_ - from_).count() >= kWarmUp;
   if (started_ && warm && intervals_.size() < intervals_.capacity())
     intervals_.push_back(std::chrono::duration<double>(now - lastStart_).count());
   lastStart_ = now;

@@ -6,7 +6,7 @@
 //   record.FrameStart(now);  ...  record.WorkDone(now);    // every frame, allocation-free
 //   record.Write("pacing.txt", 60, vsync, 480, 800, &error);
 //
-// The first two seconds are left out (the scene and its shaders load in them), and a change of the
+// The first two seconds are left out (an interval counts when it starts after them) (the scene and its shaders load in them), and a change of the
 // frame rate starts the record again, so the figures are of one rate. Frames past the room made at the
 // start are not recorded.
 // Does not: pace anything (the presenter does), or measure headless runs.
@@ -20,7 +20,7 @@ namespace app {
 class PacingRecord {
  public:
   using Clock = std::chrono::steady_clock;
-  explicit PacingRecord(size_t capacity);
+  explicit PacingRecord(size_t capacity, Clock::time_point start = Clock::now());
 
   void FrameStart(Clock::time_point now);
   void WorkDone(Clock::time_point now);
