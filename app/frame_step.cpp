@@ -21,16 +21,40 @@ void DeliverClicks(tv::World& world, tv::Input& input) {
   }
 }
 
+// The frame's parts in their order; the numbers are the recorder's phases.
+void RunPart(int part, tv::World& world, tv::Input& input, int w, int h, float dt) {
+  SetFramePart(part);
+  switch (part) {
+    case 0:
+      if (!RouteInterfaceInput(input, w, h, dt)) DeliverClicks(world, input);
+      break;
+    case 1: world.RunEarlyFrame(); break;
+    case 2: world.RunFixedSteps(); break;
+    case 3: world.RunFrame(); break;
+    case 4: world.RunTimers(); break;
+    case 5: world.RunTasks(); break;
+    case 6: world.RunAfterFrame(); break;
+  }
+}
+constexpr int kParts = 7;
+constexpr int kFramePart = 3;
+
 }  // namespace
 
 void UpdateFrame(tv::World& world, tv::Input& input, int screenWidth, int screenHeight, float dt) {
-  if (!RouteInterfaceInput(input, screenWidth, screenHeight, dt)) DeliverClicks(world, input);
-  world.RunEarlyFrame();
-  world.RunFixedSteps();
-  world.RunFrame();
-  world.RunTimers();
-  world.RunTasks();
-  world.RunAfterFrame();
+  for (int part = 0; part < kParts; ++part) RunPart(part, world, input, screenWidth, screenHeight, dt);
+  SetFramePart(kParts);  // what follows (drawing, the end of the frame)
+}
+
+void UpdateFrameAround(tv::World& world, tv::Input& input, int screenWidth, int screenHeight, float dt, int phase,
+                       void (*atPhase)()) {
+  SetFramePart(phase);
+  atPhase();
+  // A reset from a frame hook makes its objects in time for their first frame in that same pass, so the
+  // frame hooks run after it; any other part went on past the reset.
+  const int next = phase == kFramePart ? phase : phase + 1;
+  for (int part = next; part < kParts; ++part) RunPart(part, world, input, screenWidth, screenHeight, dt);
+  SetFramePart(kParts);
 }
 
 }  // namespace app

@@ -67,6 +67,9 @@
 #if TV_HAVE_META
 #include "meta/register.h"
 #endif
+#if TV_HAVE_REPLAY
+#include "replay/run_recorder.h"
+#endif
 
 namespace app {
 
@@ -280,6 +283,12 @@ std::string FirstScene(const std::string& contentDir) {
   for (const char* name : {"Demo", "Clockwork"})
     if (fs::exists(fs::path(contentDir) / "scenes" / (std::string(name) + ".json"))) return name;
   return "Clockwork";
+}
+
+void SetFramePart([[maybe_unused]] int part) {
+#if TV_HAVE_REPLAY
+  game::SetFramePhase(static_cast<game::FramePhase>(part));
+#endif
 }
 
 void DumpGameState([[maybe_unused]] tv::DumpSink& modules, [[maybe_unused]] tv::DumpSink& store) {

@@ -30,6 +30,9 @@ void LayOutInterface(int screenWidth, int screenHeight);
 void StopGame();
 // The scene a launch starts at when --scene is not given.
 std::string FirstScene(const std::string& contentDir);
+// The part of the frame now running (0 interface input ... 6 after-frame, 7 drawing and the end), for
+// the run recorder.
+void SetFramePart(int part);
 // The game state and the saved profile, for --dump.
 void DumpGameState(tv::DumpSink& modules, tv::DumpSink& store);
 

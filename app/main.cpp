@@ -22,6 +22,7 @@
 #include "app/game_hooks.h"
 #include "app/options.h"
 #include "app/pacing_report.h"
+#include "app/replay_hooks.h"
 #include "platform/device/system_actions.h"
 #include "platform/input/input.h"
 #include "platform/render/frame_pacing.h"
@@ -81,6 +82,12 @@ int Run(const app::Options& o, const char* argv0) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
+  if (!o.replayFile.empty() && !app::LoadReplay(o.replayFile, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  if (app::ReplayScreenSize(&po.width, &po.height))
+    input.SetScreenSize({static_cast<float>(po.width), static_cast<float>(po.height)});
   std::unique_ptr<tv::Presenter> presenter = tv::CreatePresenter(po, &error);
   if (!presenter) {
     std::fprintf(stderr, "tollvane: %s\n", error.c_str());
@@ -89,15 +96,17 @@ int Run(const app::Options& o, const char* argv0) {
   if (!error.empty()) std::fprintf(stderr, "tollvane: %s\n", error.c_str());
 
   app::StartGame(o, world);
+  app::StartRecorder(o);
   app::AttachPresenter(*presenter);
   std::string scene = o.scene.empty() ? app::FirstScene(world.contentDir()) : o.scene;
   if (!world.LoadSceneNow(scene, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
+    app::StopRecorder();
     app::StopGame();
     return 1;
   }
 
-  const double limitSeconds = o.seconds ? *o.seconds : (o.headless && !o.frames ? app::kDefaultHeadlessSeconds : -1);
+  const double limitSeconds = o.seconds ? *o.seconds : (o.headless && !o.frames && o.replayFile.empty() ? app::kDefaultHeadlessSeconds : -1);
   const long limitFrames = o.frames ? *o.frames : -1;
   bool screenshotDone = o.screenshotFile.empty();
   int status = 0;
@@ -113,21 +122,28 @@ int Run(const app::Options& o, const char* argv0) {
     if (limitFrames >= 0 && frame >= limitFrames) break;
     if (limitSeconds >= 0 && world.clock().unscaledSinceStart + 1e-9 >= limitSeconds) break;
 
-    double dt = kHeadlessFrame;
+    double measured = kHeadlessFrame;
     if (!o.headless) {
       auto now = std::chrono::steady_clock::now();
-      dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+      measured = std::min(0.1, std::chrono::duration<double>(now - last).count());
       last = now;
       if (pacing) pacing->FrameStart(now);
     }
-    world.BeginFrame(static_cast<float>(dt));
+    // A replayed run takes its recorded steps; otherwise the recorder keeps the step it can repeat.
+    float dt = 0;
+    if (!app::NextReplayStep(&dt)) {
+      if (!o.replayFile.empty() && !app::ReplayPending()) break;  // the replay is over
+      dt = app::TakeFrameStep(measured);
+    }
+    world.BeginFrame(dt);
     const double now = world.clock().unscaledSinceStart;
     if (!presenter->PumpEvents(input, now)) break;
+    app::BeforeInput(input, now);
     input.BeginFrame(now);
     int screenW = presenter->width() > 0 ? presenter->width() : static_cast<int>(input.screenSize().x);
     int screenH = presenter->height() > 0 ? presenter->height() : static_cast<int>(input.screenSize().y);
     if (presenter->width() > 0) input.SetScreenSize({static_cast<float>(screenW), static_cast<float>(screenH)});
-    app::UpdateFrame(world, input, screenW, screenH, static_cast<float>(dt));
+    app::UpdateReplayFrame(world, input, screenW, screenH, dt);
     if (!o.headless)
       presenter->Render(world);
     else
@@ -139,6 +155,7 @@ int Run(const app::Options& o, const char* argv0) {
         status = 1;
       }
     }
+    app::AfterFrame();
     if (!world.EndFrame()) {
       std::fprintf(stderr, "%s\n", world.lastError().c_str());
       status = 1;
@@ -167,6 +184,13 @@ int Run(const app::Options& o, const char* argv0) {
     std::fprintf(stderr, "tollvane: cannot write the dump to %s\n", o.dumpFile.c_str());
     status = 1;
   }
+  if (!o.replayFile.empty()) {
+    std::string message;
+    const int outcome = app::ReplayOutcome(&message);
+    std::fprintf(outcome == 0 ? stdout : stderr, "%s\n", message.c_str());
+    if (outcome != 0) status = outcome;
+  }
+  app::StopRecorder();
   app::StopGame();
   return status;
 }

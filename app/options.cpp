@@ -79,13 +79,17 @@ std::unique_ptr<CLI::App> MakeApp(Options& o, Raw& raw) {
   text("--date", "DATE", raw.date,
        "YYYY-MM-DD[THH:MM], the calendar's start (headless: 2026-01-01T09:00, moving with game time)",
        headless);
+  text("--replay", "FILE", o.replayFile,
+       "play a recorded run (replays/ in the data folder); headless: check that it repeats, exit 1 if it diverges",
+       game);
   text("--adverts", "MODE", o.adverts, "how the house adverts fill: normal, nofill, fail or slow (default normal)",
        game);
   app->footer(
       "Examples:\n"
       "  tollvane --scene Demo\n"
       "  tollvane --headless --seconds 10 --input run.txt --dump state.json\n"
-      "  tollvane --headless --screenshot menu.png --at 6 --language=JP");
+      "  tollvane --headless --screenshot menu.png --at 6 --language=JP\n"
+      "  tollvane --headless --replay best-2026-01-01.replay");
   return app;
 }
 
@@ -112,6 +116,7 @@ std::string UsageText() {
 std::optional<double> RunLength(const Options& o) {
   if (o.seconds) return *o.seconds;
   if (o.frames && o.headless) return static_cast<double>(*o.frames) * kHeadlessFrame;  // a window's frames vary
+  if (!o.replayFile.empty()) return std::nullopt;  // a replay lasts as long as its recording
   if (o.headless) return kDefaultHeadlessSeconds;
   return std::nullopt;  // a window runs until the player closes it
 }
@@ -204,7 +209,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
   } needed[] = {{"--data-dir", o.dataDir, "a folder"}, {"--scene", o.scene, "a scene name"},
                 {"--input", o.inputFile, "a file"},    {"--dump", o.dumpFile, "a file"},
                 {"--screenshot", o.screenshotFile, "a PNG file"}, {"--content", o.contentDir, "a folder"},
-                {"--pacing", o.pacingFile, "a file"}};
+                {"--pacing", o.pacingFile, "a file"}, {"--replay", o.replayFile, "a replay file"}};
   for (const Needed& n : needed)
     if (given(n.name) && n.value.empty()) return fail(std::string(n.name) + " needs " + n.what);
   if (given("--adverts") && o.adverts != "normal" && o.adverts != "nofill" && o.adverts != "fail" && o.adverts != "slow")
@@ -213,6 +218,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string* er
     return fail("--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM");
 
   if (o.seconds && o.frames) return fail("give --seconds or --frames, not both");
+  if (!o.replayFile.empty() && !o.inputFile.empty()) return fail("--replay plays its own input: not with --input");
   if (o.screenshotAt && o.screenshotFile.empty()) return fail("--at goes with --screenshot");
   if (o.headless && !o.pacingFile.empty()) return fail("--pacing measures a window, not a --headless run");
   // A shot past the run's end would silently be the last frame instead of the one asked for.

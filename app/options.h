@@ -26,6 +26,8 @@ struct Options {
   std::string language;
   std::string scene;
   std::string inputFile;
+  // --replay FILE: a recorded run to play (in a window) or to check that it repeats (headless).
+  std::string replayFile;
   std::string dumpFile;
   std::string screenshotFile;
   std::optional<double> screenshotAt;

@@ -88,6 +88,8 @@ class PageMainGame : public tv::Component {
 
   // --- run lifecycle (run_reset.cpp, run_start.cpp) ---
   void ResetGame();
+  // Told first thing at each run reset (the run recorder starts a new recording there). Null: nothing.
+  static inline void (*onRunReset)() = nullptr;
   void CheckTapNow();
   // The rate prompt, a second after the menu opens: only in the menu, with the menu showing and no
   // dialog open; then the rate dialog opens by the message "OpenRateBox".

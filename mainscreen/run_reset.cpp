@@ -62,6 +62,7 @@ tv::SceneObject* SkisTemplate(const std::string& code) {
 }  // namespace
 
 void PageMainGame::ResetGame() {
+  if (onRunReset) onRunReset();
   CancelInvoke("ResetGame");
   // By name, without arguments: load an interstitial for the end of the run, not shown on arrival.
   if (tv::Component* ads = AdvertController()) ads->CallMethod("RequestInterstitial");

@@ -39,6 +39,10 @@ void Input::Push(Pending p) {
   pending_.insert(at, std::move(p));
 }
 
+void Input::QueueRecorded(double t, const InputEventView& e) {
+  Push({t, 0, e.kind, e.position, e.key, std::string(e.text), e.notches});
+}
+
 void Input::QueuePress(double t, Vec2 p) { Push({t, 0, Kind::Press, p}); }
 void Input::QueueMove(double t, Vec2 p) { Push({t, 0, Kind::Move, p}); }
 void Input::QueueRelease(double t, Vec2 p) { Push({t, 0, Kind::Release, p}); }
@@ -95,6 +99,7 @@ void Input::BeginFrame(double now) {
   size_t n = 0;
   for (; n < pending_.size() && pending_[n].time <= now + 1e-9; ++n) {
     Pending& p = pending_[n];
+    if (tap_) tap_(tapContext_, {p.kind, p.position, p.key, p.path, p.notches});
     switch (p.kind) {
       case Kind::Press:
         if (down_) pointer_.push_back({PointerPhase::Release, position_});  // a lost release

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/math.h"
@@ -44,6 +45,19 @@ struct WheelEvent {
   Vec2 position;
   Vec2 notches;
 };
+
+// One queued device event as BeginFrame takes it, for a recorder of runs; a player puts it back with
+// Input::QueueRecorded. `text` is a click's object path or typed text, and lives only during the call.
+enum class InputEventKind : uint8_t { Press, Move, Release, Key, Click, Pause, Text, Wheel };
+struct InputEventView {
+  InputEventKind kind;
+  Vec2 position;
+  int key = 0;
+  std::string_view text;
+  Vec2 notches;
+};
+// Called for each event BeginFrame takes, in the order it takes them.
+using InputEventTap = void (*)(void* context, const InputEventView& event);
 
 class Input {
  public:
@@ -97,8 +111,23 @@ class Input {
   Vec2 pointerPosition() const { return position_; }
   bool HasPending() const { return !pending_.empty(); }
 
+  // --- recording and replaying -------------------------------------------------------------------
+  // The tap sees every event BeginFrame takes (null: none). A player queues what was taken before.
+  void SetEventTap(InputEventTap tap, void* context) {
+    tap_ = tap;
+    tapContext_ = context;
+  }
+  void QueueRecorded(double time, const InputEventView& event);
+  // Forgets the queued events only (a player drops the devices' while it plays).
+  void DropPending() { pending_.clear(); }
+  // The pointer as a run found it (a press still held when it started), for a player to restore.
+  void SetPointerState(bool down, Vec2 position) {
+    down_ = down;
+    position_ = position;
+  }
+
  private:
-  enum class Kind : uint8_t { Press, Move, Release, Key, Click, Pause, Text, Wheel };
+  using Kind = InputEventKind;
   struct Pending {
     double time;
     uint64_t order;
@@ -127,6 +156,8 @@ class Input {
   bool placed_ = true;  // the press down now was placed
   Vec2 position_;
   Vec2 screen_{480, 800};
+  InputEventTap tap_ = nullptr;
+  void* tapContext_ = nullptr;
 };
 
 // Reads an input script: one event a line, `#` comments, times in seconds from start:

@@ -122,7 +122,10 @@ Request HttpClient::Start(const std::string& url, const std::string* body, doubl
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   }
-  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
+  if (offline_) {
+    slot.done = true;
+    slot.error = "offline";
+  } else if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
     slot.done = true;
     slot.error = "could not start the request";
   } else {

@@ -85,6 +85,10 @@ class HttpClient {
   void Poll();
   // Stops the transfer if it still runs and frees its slot; the handle then reads as done and empty.
   void Release(Request& request);
+  // Offline, every new request is done at once with the error "offline" and nothing leaves the machine
+  // (a replayed run must not post its score again). Transfers already running go on.
+  void SetOffline(bool on) { offline_ = on; }
+  bool offline() const { return offline_; }
   int InFlight() const;      // transfers running
   int SlotsInUse() const;    // requests held, running or finished
 
@@ -101,6 +105,7 @@ class HttpClient {
   std::vector<uint32_t> freeSlots_;
   int inFlight_ = 0;
   int inUse_ = 0;
+  bool offline_ = false;
 };
 
 

@@ -13,6 +13,9 @@ namespace tv {
 class Random {
  public:
   static void Seed(uint64_t seed);
+  // The whole generator state, so a recorded run can start again from the same draws.
+  static uint64_t State();
+  static void SetState(uint64_t state);
   static uint32_t NextU32();
   // Uniform integer in [min, max); returns min when max <= min.
   static int Range(int min, int max);
