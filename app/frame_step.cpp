@@ -37,6 +37,7 @@ void RunPart(int part, tv::World& world, tv::Input& input, int w, int h, float d
   }
 }
 constexpr int kParts = 7;
+constexpr int kFixedPart = 2;
 constexpr int kFramePart = 3;
 
 }  // namespace
@@ -50,9 +51,9 @@ void UpdateFrameAround(tv::World& world, tv::Input& input, int screenWidth, int 
                        void (*atPhase)()) {
   SetFramePart(phase);
   atPhase();
-  // A reset from a frame hook makes its objects in time for their first frame in that same pass, so the
-  // frame hooks run after it; any other part went on past the reset.
-  const int next = phase == kFramePart ? phase : phase + 1;
+  // A reset from a fixed step or a frame hook makes its objects in time for that same pass (their first
+  // frame comes in it), so that part runs after it; any other part went on past the reset.
+  const int next = phase == kFixedPart || phase == kFramePart ? phase : phase + 1;
   for (int part = next; part < kParts; ++part) RunPart(part, world, input, screenWidth, screenHeight, dt);
   SetFramePart(kParts);
 }

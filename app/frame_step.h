@@ -14,8 +14,8 @@ namespace app {
 void UpdateFrame(tv::World& world, tv::Input& input, int screenWidth, int screenHeight, float dt);
 
 // The first frame of a replayed run: the parts of the frame before `phase` (a game::FramePhase) are
-// skipped, `atPhase` runs in their place (the run's reset), then the rest of the frame (from the frame
-// hooks themselves when the reset came from one: what it made has its first frame in that pass).
+// skipped, `atPhase` runs in their place (the run's reset), then the rest of the frame (from that part
+// itself when it is the fixed steps or the frame hooks: what the reset made takes part in that pass).
 void UpdateFrameAround(tv::World& world, tv::Input& input, int screenWidth, int screenHeight, float dt, int phase,
                        void (*atPhase)());
 

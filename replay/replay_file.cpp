@@ -220,6 +220,8 @@ std::string SerializeReplay(const Replay& r) {
   PutF64(o, s.fixedAccumulator);
   PutF32(o, s.smoothDelta);
   PutF32(o, s.timeScale);
+  PutF32(o, s.pace);
+  PutF32(o, s.frameDelta);
   PutU8(o, static_cast<uint8_t>(s.resetPhase));
   PutU8(o, s.pointerDown ? 1 : 0);
   PutF32(o, s.pointer.x);
@@ -271,6 +273,8 @@ bool ParseReplay(std::string_view bytes, Replay& out, std::string* error) {
   s.fixedAccumulator = c.F64();
   s.smoothDelta = c.F32();
   s.timeScale = c.F32();
+  s.pace = c.F32();
+  s.frameDelta = c.F32();
   const uint8_t phase = c.U8();
   const uint8_t down = c.U8();
   s.pointer = {c.F32(), c.F32()};
@@ -284,9 +288,11 @@ bool ParseReplay(std::string_view bytes, Replay& out, std::string* error) {
 
   auto nonNegative = [](double v) { return std::isfinite(v) && v >= 0; };
   if (!nonNegative(s.sinceStart) || !nonNegative(s.unscaledSinceStart)) return fail("a bad clock at the start");
-  if (!nonNegative(s.fixedAccumulator) || s.fixedAccumulator > 1) return fail("a bad fixed-step remainder");
+  if (!nonNegative(s.fixedAccumulator) || s.fixedAccumulator > 2) return fail("a bad fixed-step remainder");
   if (!Finite(s.smoothDelta) || s.smoothDelta < 0 || s.smoothDelta > 10) return fail("a bad smoothed step");
   if (!Finite(s.timeScale) || s.timeScale < 0 || s.timeScale > 100) return fail("a bad time scale");
+  if (!Finite(s.pace) || s.pace <= 0 || s.pace > 100) return fail("a bad pace");
+  if (!Finite(s.frameDelta) || s.frameDelta < 0 || s.frameDelta > 100) return fail("a bad step");
   if (phase >= static_cast<uint8_t>(FramePhase::Count)) return fail("a bad reset phase");
   s.resetPhase = static_cast<FramePhase>(phase);
   if (down > 1) return fail("a bad pointer state");

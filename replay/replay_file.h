@@ -19,7 +19,7 @@
 // f32/f64 = IEEE bits):
 //   "TVREPLAY"  u16 version  u16 flags (0)
 //   u64 random state   f64 sinceStart  f64 unscaledSinceStart  f64 fixedAccumulator
-//   f32 smoothDelta  f32 timeScale  u8 reset phase (FramePhase)  u8 pointer down  f32 pointer x, y
+//   f32 smoothDelta  f32 timeScale  f32 pace  f32 the reset frame's scaled step  u8 reset phase (FramePhase)  u8 pointer down  f32 pointer x, y
 //   f32 screen width, height  f32 fixed frame (0: each frame stores its step)
 //   u16 year u8 month u8 day u8 hour u8 minute u8 second      (the calendar at the reset)
 //   i32 score  i32 coins                                       (the run's result when it was kept)
@@ -56,9 +56,11 @@ struct ReplayStart {
   uint64_t randomState = 0;
   double sinceStart = 0;
   double unscaledSinceStart = 0;
-  double fixedAccumulator = 0;
+  double fixedAccumulator = 0;  // at the start of the fixed step in progress, if one was
   float smoothDelta = 0;
   float timeScale = 1;
+  float pace = 1;  // the practice speed's factor on the scaled time
+  float frameDelta = 0;  // the reset frame's scaled step (its scale may have changed since)
   FramePhase resetPhase = FramePhase::Input;
   bool pointerDown = false;
   tv::Vec2 pointer;

@@ -97,7 +97,7 @@ TEST(ReplayFile, ABadFileIsRefusedWithItsReason) {
     b.replace(at, with.size(), with);
     return Resealed(b);
   };
-  const size_t kPhase = 8 + 2 + 2 + 8 + 24 + 8;  // after the magic, version, flags, random state, clocks, deltas
+  const size_t kPhase = 8 + 2 + 2 + 8 + 24 + 16;  // after the magic, version, flags, random state, clocks, rates
   const size_t kFrames = good.size() - 4 - Sample(0).frames.size();
   struct Case {
     const char* why;

@@ -70,6 +70,13 @@ bool ReplayPlayer::Arm(const Replay& replay, Options options, std::string* error
 void ReplayPlayer::BeginAtReset() {
   if (!armed_) return;
   armed_ = false;
+  // A reset in another part of its frame than the recorded one starts at the next frame instead, in
+  // the recorded part (as Start does); this reset still takes the recorded state, so what the new
+  // menu shows (a dialog, a prompt) is decided from it as it was then.
+  if (CurrentFramePhase() != replay_.start.resetPhase) {
+    RestoreStart();
+    return;
+  }
   if (!reader_->Next(current_)) {
     error_ = reader_->error();
     Stop();
@@ -79,7 +86,6 @@ void ReplayPlayer::BeginAtReset() {
   // The frame's own step, for the parts of the frame after the reset.
   tv::Clock& c = tv::World::Current()->clock();
   c.unscaledDelta = current_.dt;
-  c.delta = current_.dt * replay_.start.timeScale;
   RestoreStart();
   tv::Input::Get().SetPointerState(replay_.start.pointerDown, replay_.start.pointer);
 }
@@ -124,9 +130,11 @@ void ReplayPlayer::RestoreStart() {
   tv::Clock& c = world.clock();
   c.sinceStart = s.sinceStart;
   c.unscaledSinceStart = s.unscaledSinceStart;
-  c.fixedAccumulator = s.fixedAccumulator;
+  c.fixedAccumulator = s.fixedAccumulator - (c.inFixedStep ? c.fixedDelta : 0.f);
   c.smoothDelta = s.smoothDelta;
   c.scale = s.timeScale;
+  c.pace = s.pace;
+  c.delta = s.frameDelta;
   tv::Random::SetState(s.randomState);
   RestoreGameState(replay_.state);
   g_calendarBase = s.unscaledSinceStart;

@@ -48,8 +48,10 @@ class ReplayPlayer {
 
   // False with a one-line reason when there is no main game to play it in or nothing to play.
   bool Start(const Replay& replay, Options options, std::string* error = nullptr);
-  // Like Start, but the replay begins at the game's next run reset, inside it (a game just launched to
-  // play a file: its first reset is the recorded one). Until then the game runs as it would.
+  // Like Start, but the replay begins at the game's next run reset (a game just launched to play a
+  // file): inside it when it comes in the same part of its frame as the recorded one, else at the
+  // frame after, as Start does, with that reset given the recorded state. Until then the game runs
+  // as it would.
   bool Arm(const Replay& replay, Options options, std::string* error = nullptr);
   bool armed() const { return armed_; }
   // Called by the run-reset hook while armed: frame 0 starts here, with the start state restored.

@@ -136,9 +136,12 @@ void RunRecorder::RunReset() {
   s.randomState = tv::Random::State();
   s.sinceStart = c.sinceStart;
   s.unscaledSinceStart = c.unscaledSinceStart;
-  s.fixedAccumulator = c.fixedAccumulator;
+  // Inside a fixed step the step is already taken off the remainder: kept as it was before the step.
+  s.fixedAccumulator = c.fixedAccumulator + (c.inFixedStep ? c.fixedDelta : 0.f);
   s.smoothDelta = c.smoothDelta;
   s.timeScale = c.scale;
+  s.pace = c.pace;
+  s.frameDelta = c.delta;
   s.resetPhase = g_phase;
   s.pointerDown = framePointerDown_;
   s.pointer = framePointer_;

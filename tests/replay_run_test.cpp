@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 #include <sstream>
 
 #include "core/core_start.h"
@@ -79,6 +81,78 @@ TEST_F(ReplayRun, ARecordedRunRepeatsFrameForFrameAndIsKeptAsTheDaysBest) {
   EXPECT_EQ(Run("--replay " + Save(r, "run.replay"), &err), 0) << err;
   EXPECT_NE(ReadAll(dir / "out.txt").find("replay: repeats, " + std::to_string(r.frameCount) + " frames"),
             std::string::npos);
+}
+
+
+// The same frames with `edit` applied to each frame's events (a headless recording: one fixed step).
+game::Replay Edited(const game::Replay& r,
+                    const std::function<void(uint32_t frame, std::vector<tv::InputEventView>& events)>& edit) {
+  game::Replay out = r;
+  out.frames.clear();
+  game::ReplayFrameReader reader(r);
+  static game::ReplayFrame f;
+  while (reader.Next(f)) {
+    std::vector<tv::InputEventView> events(f.events, f.events + f.eventCount);
+    edit(reader.index() - 1, events);
+    game::AppendReplayFrame(out.frames, true, 0, 0, events.data(), static_cast<int>(events.size()), f.checksum);
+  }
+  return out;
+}
+
+TEST_F(ReplayRun, ARunAfterAnotherInTheSameLaunchRepeats) {
+  RecordRun(kScript);  // a launch before, so this one's first run ends on no first-run bonus
+  // The first run ends on the new-best screen and the boards; back to the menu, then a second run.
+  const game::Replay r = RecordRun(
+      "8.0 tap\n20.0 key escape\n22.0 click MainGame/containHighScore/UI/ButtonTap\n"
+      "25.0 click MainGame/containAchievement/UI/ButtonBack\n28.0 tap\n33.0 swipe left\n35.0 swipe right\n"
+      "37.0 swipe up\n");
+  ASSERT_GT(r.start.sinceStart, 20) << "the recording kept is the second run's";
+  ASSERT_NE(r.start.resetPhase, game::FramePhase::Frame) << "reset by the boards' button, not at launch";
+  std::string err;
+  EXPECT_EQ(Run("--replay " + Save(r, "second.replay"), &err), 0) << err;
+}
+
+TEST_F(ReplayRun, AReplayWhoseInputWasChangedDivergesWhereTheChangeTakesHold) {
+  const game::Replay r = RecordRun(kScript);
+  // The swipe left at 17 s: the first press once the run is under way.
+  uint32_t swipe = 0;
+  (void)Edited(r, [&](uint32_t frame, std::vector<tv::InputEventView>& events) {
+    for (const auto& e : events)
+      if (!swipe && frame > 300 && e.kind == tv::InputEventKind::Press) swipe = frame;
+  });
+  ASSERT_GT(swipe, 0u);
+  const game::Replay altered = Edited(r, [&](uint32_t frame, std::vector<tv::InputEventView>& events) {
+    if (frame == swipe) events.clear();
+  });
+  std::string err;
+  EXPECT_EQ(Run("--replay " + Save(altered, "altered.replay"), &err), 1);
+  const size_t at = err.find("replay: diverges at frame ");
+  ASSERT_NE(at, std::string::npos) << err;
+  const long diverged = std::stol(err.substr(at + 26));
+  // The frames before the swipe still repeat; the runner turns off within the swipe's few frames.
+  EXPECT_GE(diverged, static_cast<long>(swipe));
+  EXPECT_LE(diverged, static_cast<long>(swipe) + 12);
+}
+
+TEST_F(ReplayRun, ABadFileIsRefusedWithItsReason) {
+  std::string good = game::SerializeReplay(RecordRun("8.0 tap\n"));
+  std::string old = good;
+  old[8] = 0;  // the version field
+  std::ofstream(dir / "old.replay", std::ios::binary) << old;
+  std::ofstream(dir / "notes.replay") << "not a recording\n";
+  struct Case {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"missing.replay", "cannot read"},
+      {"notes.replay", "not a replay file"},
+      {"old.replay", "the file is of version 0, this game reads version 1 only"},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_EQ(Run("--replay " + (dir / c.file).string(), &err), 2) << c.file;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.file << ": " << err;
+  }
 }
 
 }  // namespace
