@@ -44,19 +44,23 @@ void PracticePace::OnFrame(float) {
   const int speed = Modules.practiceSpeed;
   const bool slow = running && speed < 100 && speed > 0;
   if (slow) Modules.practiceRun = true;
+  if (!running) slowest_ = 100;
+  if (slow && speed < slowest_) slowest_ = speed;
   tv::Time::SetPace(slow ? static_cast<float>(speed) / 100.f : 1.f);
 
   tv::SceneObject* panel = label.get();
   if (!panel) return;
   const bool shown = running && Modules.PracticeRun();
   if (panel->activeSelf() != shown) panel->SetActive(shown);
-  if (!shown || (speed == shownSpeed_ && Modules.indexLanguage == shownLanguage_)) return;
-  shownSpeed_ = speed;
+  // The run is told by the slowest speed it went at: back at 100 % it is still that practice run.
+  const int told = slowest_ < 100 ? slowest_ : speed;
+  if (!shown || (told == shownSpeed_ && Modules.indexLanguage == shownLanguage_)) return;
+  shownSpeed_ = told;
   shownLanguage_ = Modules.indexLanguage;
   tv::SceneObject* text = panel->FindChild("Text");
   if (!text) return;
   SetLanguageFont(text->ref());
-  SetText(text->ref(), PracticeLabelText(speed));
+  SetText(text->ref(), PracticeLabelText(told));
 }
 
 void PracticePace::OnDestroy() {

@@ -107,6 +107,7 @@ TEST_F(PlayOptions, APracticeRunGoesSlowerAndSaysSoOnTheHud) {
   EXPECT_FLOAT_EQ(tv::Time::pace(), 1.f);
   EXPECT_TRUE(Modules.PracticeRun());
   EXPECT_TRUE(Shown(label));
+  EXPECT_EQ(TextAt(label + "/Text"), "PRACTICE 70 %: no score, no rewards") << "the run is told by its slowest speed";
 }
 
 TEST_F(PlayOptions, TheOptionsPageStepsEachOptionAndRemapsAKey) {
