@@ -41,8 +41,8 @@ void PageMainGame::OnCreate() {
   originSwipeDistY = minSwipeDistY;
   originSwipeDistX = minSwipeDistX;
   UpdateValueSensitivity();
-  // The new-best screen readies its stage and texts while hidden, so the run's last frame only opens it;
-  // at load, before the scene's first layout draws the glyphs of every text it holds.
+  // The new-best screen lays out its texts while hidden, so the run's last frame only opens it; at
+  // load, before the scene's first layout draws the glyphs of every text it holds.
   if (tv::SceneObject* holder = Modules.containHighScore.get())
     if (tv::SceneObject* cam = holder->FindChild("MainCamera")) cam->SendMessage("Preload");
 }

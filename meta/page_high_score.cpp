@@ -8,7 +8,6 @@
 #include "mainscreen/screen_widgets.h"
 #include "meta/page_construct_hero.h"
 #include "platform/input/input.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
 #include "platform/scene/world.h"
@@ -35,10 +34,7 @@ void PageHighScore::ChangeAllLanguage() {
   SetLangText(textTapToContinue, "otherTapContinue", LangFont::A);
 }
 
-void PageHighScore::Preload() {
-  if (tv::SceneObject* holder = Modules.containHighScore.get()) tv::BuildHiddenMeshes(*holder);
-  LayOutTexts();
-}
+void PageHighScore::Preload() { LayOutTexts(); }
 
 // The texts as the opening sets them, laid out while hidden, so the opening frame shapes none.
 void PageHighScore::LayOutTexts() {

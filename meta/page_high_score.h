@@ -9,9 +9,10 @@
 //   holder->SetActive(true);
 //   holder->FindChild("MainCamera")->SendMessage("CallStart");    // the run end does this
 //
-// The run-end frame is a busy one, so the screen does its own work before it while hidden: Preload
-// builds the stage's meshes and lays out its texts once at load; PrepareHero makes the runner's model
-// and binds its clips before the run (and lays the texts out again should the language have changed).
+// The run-end frame is a busy one, so the screen does its own work before it while hidden: Preload lays
+// out its texts once at load (its stage's meshes are built with every hidden renderer's then);
+// PrepareHero makes the runner's model and binds its clips before the run (and lays the texts out
+// again should the language have changed).
 // Opening the screen then only places the runner and starts its run cycle; an opening with no
 // prepared model, or with another runner chosen since, makes it then.
 //

@@ -67,17 +67,6 @@ void MeshRenderer::SetAnimProperty(int slot, const float* values) {
   else materialSlots_.Set(material_, slot, values);
 }
 
-int BuildHiddenMeshes(SceneObject& root) {
-  int built = 0;
-  for (const auto& c : root.components())
-    if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && !r->built()) {
-      r->Rebuild();
-      ++built;
-    }
-  for (SceneObject* child : root.children()) built += BuildHiddenMeshes(*child);
-  return built;
-}
-
 void MeshRenderer::OnDisable() { RenderScene::RemoveFrom(RenderScene::Of(object().world()).renderers, this); }
 
 }  // namespace tv

@@ -13,9 +13,6 @@
 // every renderer of that material shows the change (see material_anim.h).
 // The parts grammar is in mesh_parts.h. Renderers with the same parts text share one mesh and, with the
 // same material, one instanced draw call. A renderer with bad parts draws nothing and logs one line.
-// A renderer builds its mesh when its object is first shown. A screen kept hidden until a busy moment
-// (the run's end) builds its meshes at load instead, without showing them:
-//   tv::BuildHiddenMeshes(*screen);
 // Does not: cull by bounds (the fog and the far plane hide what is far), or sort opaque geometry.
 
 #include <string>
@@ -70,9 +67,5 @@ class MeshRenderer : public Component, public Animatable {
   int group_ = -1;  // the frame builder's draw group, while mesh and material stay the same
   bool built_ = false;
 };
-
-// Builds the mesh of every renderer at or under `root`, shown or hidden, that has none built yet;
-// answers how many it built. Building twice is harmless: renderers of the same parts share one mesh.
-int BuildHiddenMeshes(SceneObject& root);
 
 }  // namespace tv
