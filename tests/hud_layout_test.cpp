@@ -52,5 +52,26 @@ TEST_F(HudLayout, TopCountersAndButtonsSitClearOfTheBannerStrip) {
   }
 }
 
+// A dialog's close button sits beside its title, never over it, even when the title is at its widest
+// (a long word in large text fills the whole title box).
+TEST_F(HudLayout, DialogTitlesSitClearOfTheirCloseButtons) {
+  std::string error;
+  ASSERT_TRUE(world.LoadSceneNow("MainGame", &error)) << error;
+  int dialogs = 0;
+  auto check = [&](auto&& self, const tv::SceneObject* object) -> void {
+    const tv::SceneObject* title = object->FindChild("textTitle");
+    const tv::SceneObject* close = object->FindChild("ButtonClose");
+    if (title && close) {
+      ++dialogs;
+      const UiRectF t = CanvasRect(title), c = CanvasRect(close);
+      EXPECT_FALSE(Overlaps(t, c)) << object->Path() << ": the title box " << t.x << ".." << t.x + t.w
+                                             << " runs under the close button at " << c.x << ".." << c.x + c.w;
+    }
+    for (const tv::SceneObject* child : object->children()) self(self, child);
+  };
+  for (const tv::SceneObject* root : world.roots()) check(check, root);
+  EXPECT_GT(dialogs, 0);
+}
+
 }  // namespace
 }  // namespace game
