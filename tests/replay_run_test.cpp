@@ -155,4 +155,33 @@ TEST_F(ReplayRun, ABadFileIsRefusedWithItsReason) {
   }
 }
 
+TEST_F(ReplayRun, TheDaysBestGivesWayOnlyToAHigherScoreAndSevenDaysAreKept) {
+  const fs::path folder = dir / "data" / "replays";
+  fs::create_directories(folder);
+  auto keep = [&](const std::string& day, int32_t score) {
+    game::Replay r;
+    r.score = score;
+    std::ofstream(folder / ("best-" + day + ".replay"), std::ios::binary) << game::SerializeReplay(r);
+  };
+  auto scoreOf = [&](const std::string& day) {
+    game::Replay r;
+    return game::ParseReplay(ReadAll(folder / ("best-" + day + ".replay")), r, nullptr) ? r.score : -2;
+  };
+  for (int d = 22; d <= 29; ++d) keep("2025-12-" + std::to_string(d), 1);  // eight days before
+  keep("2026-01-01", 999999);                                               // today, a better run
+
+  RecordRun(kScript);
+  EXPECT_EQ(scoreOf("2026-01-01"), 999999) << "a lower score leaves the day's best alone";
+  int kept = 0;
+  for (const auto& e : fs::directory_iterator(folder)) kept += e.path().filename().string().rfind("best-", 0) == 0;
+  EXPECT_EQ(kept, 7);
+  EXPECT_FALSE(fs::exists(folder / "best-2025-12-22.replay")) << "the oldest days go first";
+  EXPECT_FALSE(fs::exists(folder / "best-2025-12-23.replay"));
+  EXPECT_TRUE(fs::exists(folder / "best-2025-12-24.replay"));
+
+  keep("2026-01-01", -1);
+  const game::Replay run = RecordRun(kScript);
+  EXPECT_EQ(scoreOf("2026-01-01"), run.score) << "a higher score takes the day";
+}
+
 }  // namespace
