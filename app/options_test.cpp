@@ -61,6 +61,7 @@ TEST(Options, AShotMustFallInsideTheRun) {
       {{"--headless", "--frames", "60", "--screenshot", "a.png", "--at", "1.01"}, false},
       {{"--headless", "--screenshot", "a.png", "--at", "31"}, false},  // the default 30 s
       {{"--screenshot", "a.png", "--at", "300"}, true},                // a window runs until closed
+      {{"--headless", "--replay", "r.replay", "--screenshot", "a.png", "--at", "300"}, true},  // as long as the run
   };
   for (auto& c : cases) {
     Options o;
@@ -97,6 +98,8 @@ TEST(Options, RejectsBadArguments) {
       {{"--date", "2026-1-5"}, "--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM"},
       {{"--date", "2026-01-05T25:00"}, "--date needs a date YYYY-MM-DD or YYYY-MM-DDTHH:MM"},
       {{"--pacing"}, "--pacing needs a file"},
+      {{"--replay"}, "--replay needs a replay file"},
+      {{"--replay", "r.replay", "--input", "s.txt"}, "--replay plays its own input: not with --input"},
       {{"--window", "480"}, "--window needs a size WxH in pixels, 120..4096 each (e.g. 480x800)"},
       {{"--window", "100x800"}, "--window needs a size WxH in pixels, 120..4096 each (e.g. 480x800)"},
       {{"--window", "480x800x2"}, "--window needs a size WxH in pixels, 120..4096 each (e.g. 480x800)"},
