@@ -11,6 +11,7 @@
 
 #include "app/frame_step.h"
 #include "app/game_hooks.h"
+#include "app/replay_hooks.h"
 #include "core/modules.h"
 #include "core/save_load_data.h"
 #include "mainscreen/run_continue.h"
@@ -24,6 +25,7 @@
 #include "tests/support/no_service.h"
 #include "tests/support/seeded_profile.h"
 #include "platform/ui/graphics.h"
+#include "replay/run_recorder.h"
 #include "world/barrier_information.h"
 #include "world/pickup_hooks.h"
 #include "world/terrain_controller.h"
@@ -49,19 +51,23 @@ struct GameRun {
     options.dataDir = data.string();
     options.server = tv::testing::kNoService;
     app::StartGame(options, world);
+    app::StartRecorder(options);  // every run is recorded, as in the game
     input.Reset();
   }
   ~GameRun() {
+    app::StopRecorder();
     app::StopGame();
     game::Modules = game::ModulesState{};
     fs::remove_all(data);
   }
   double now() const { return world.clock().unscaledSinceStart; }
   void Frame() {
-    world.BeginFrame(kFrame);
+    world.BeginFrame(app::TakeFrameStep(kFrame));
+    app::BeforeInput(input, now());
     input.BeginFrame(now());
-    app::UpdateFrame(world, input, 480, 800, kFrame);
+    app::UpdateReplayFrame(world, input, 480, 800, kFrame);
     app::LayOutInterface(480, 800);
+    app::AfterFrame();
     world.EndFrame();
   }
   void Until(double t) {
@@ -132,6 +138,7 @@ TEST(FrameAllocations, ARunInPlayAllocatesNothingPerFrame) {
   EXPECT_NE(run.FrontChunk(), front) << "no chunk was recycled";
   EXPECT_GT(game::Modules.scorePlayer, score) << "the score text never changed";
   EXPECT_GT(physics.pairsBegun(), pairs) << "no contact began";
+  EXPECT_GT(game::RunRecorder::Get().frame(), 480u) << "the frames were not recorded";
   EXPECT_EQ(allocations, 0) << "heap allocations in 480 steady frames";
 }
 
