@@ -10,10 +10,13 @@
 // run's frames (counters gameover_us, median_us, ratio, hook_us when the end was called here, and
 // worst_after_us for the two seconds after it). The same figures in the frame thread's own processor
 // time (cpu_gameover_us, cpu_median_us, cpu_ratio, cpu_worst_after_us) leave out the time a busy
-// machine gives that thread's processor to others.
+// machine gives that thread's processor to others. faults_gameover and faults_median count the frame
+// thread's minor page faults (first touches of memory not yet mapped) in those frames. cold_play_us
+// (and cpu_cold_play_us) is one frame of play at 15 s run with the processor caches flushed just before.
 //   build/bench/bench/game_frame_bench   (run from the repository root)
 // Under callgrind, BM_GameOverFrame writes the run-end frame alone as its own profile part (every
-// other frame's counts are zeroed as it starts), callgrind.out.PID.1 for callgrind_annotate:
+// other frame's counts are zeroed as it starts), callgrind.out.PID.2 for callgrind_annotate, and one
+// frame of play at 15 s beside it for comparison, callgrind.out.PID.1:
 //   valgrind --tool=callgrind build/bench/bench/game_frame_bench --benchmark_filter=GameOver
 #include <benchmark/benchmark.h>
 
@@ -23,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <time.h>
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -104,17 +108,38 @@ void BM_GameOverFrame(benchmark::State& state) {
       clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
       return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
     };
-    std::vector<double> frames, cpuFrames;
+    // Minor page faults of the frame thread: first touches of memory the kernel has not yet mapped.
+    auto minorFaults = [] {
+      rusage u{};
+      getrusage(RUSAGE_THREAD, &u);
+      return static_cast<double>(u.ru_minflt);
+    };
+    std::vector<double> frames, cpuFrames, faultFrames;
     frames.reserve(200 * 60);
     cpuFrames.reserve(200 * 60);
+    faultFrames.reserve(200 * 60);
+    double faultsGameOver = -1;
     double gameOver = -1, worstAfter = 0, hookUs = 0, cpuGameOver = -1, cpuWorstAfter = 0;
     int after = 0;
+    bool dumpedPlay = false;
+    // One frame of play at 15 s runs after the processor caches are flushed by a sweep over a buffer
+    // larger than them: what a frame of play costs cold, the yardstick for the run-end frame, whose
+    // objects (track, colliders, result screens) have not been touched for many frames.
+    std::vector<unsigned char> sweep(size_t{64} << 20, 1);
+    double coldPlay = -1, coldPlayCpu = -1;
     game::Modules.totalScore = 0;  // whatever the run scores is a new best, so it is saved too
     while (after < 120 && world.clock().unscaledSinceStart < 200.0) {
       const bool endHere = gameOver < 0 && world.clock().unscaledSinceStart >= 72.0 &&
                            game::Modules.statusGame == game::StatusGame::play;
       const bool endedBefore = game::Modules.showScorePlay;
+      const bool coldFrame = coldPlay < 0 && world.clock().unscaledSinceStart >= 15.0 &&
+                             game::Modules.statusGame == game::StatusGame::play && !RUNNING_ON_VALGRIND;
+      if (coldFrame) {
+        for (size_t i = 0; i < sweep.size(); i += 64) sweep[i] = static_cast<unsigned char>(sweep[i] + 1);
+        benchmark::DoNotOptimize(sweep.data());
+      }
       if (RUNNING_ON_VALGRIND && gameOver < 0) CALLGRIND_ZERO_STATS;
+      const double faults0 = minorFaults();
       const double cpu0 = threadMicros();
       const Clock::time_point t0 = Clock::now();
       if (endHere) {
@@ -125,10 +150,20 @@ void BM_GameOverFrame(benchmark::State& state) {
       game.Step();
       const double us = micros(Clock::now() - t0);
       const double cpuUs = threadMicros() - cpu0;
-      if (gameOver < 0 && !endedBefore && game::Modules.showScorePlay) {
+      const double faults = minorFaults() - faults0;
+      if (RUNNING_ON_VALGRIND && !dumpedPlay && world.clock().unscaledSinceStart >= 15.0 &&
+          game::Modules.statusGame == game::StatusGame::play) {
+        CALLGRIND_DUMP_STATS_AT("frame of play");
+        dumpedPlay = true;
+      }
+      if (coldFrame) {
+        coldPlay = us;
+        coldPlayCpu = cpuUs;
+      } else if (gameOver < 0 && !endedBefore && game::Modules.showScorePlay) {
         if (RUNNING_ON_VALGRIND) CALLGRIND_DUMP_STATS_AT("run-end frame");
         gameOver = us;
         cpuGameOver = cpuUs;
+        faultsGameOver = faults;
       } else if (gameOver >= 0) {
         worstAfter = std::max(worstAfter, us);
         cpuWorstAfter = std::max(cpuWorstAfter, cpuUs);
@@ -136,6 +171,7 @@ void BM_GameOverFrame(benchmark::State& state) {
       } else {
         frames.push_back(us);
         cpuFrames.push_back(cpuUs);
+        faultFrames.push_back(faults);
       }
     }
     if (gameOver < 0 || frames.empty()) {
@@ -154,6 +190,11 @@ void BM_GameOverFrame(benchmark::State& state) {
       state.counters["cpu_median_us"] = cpuMedian;
       state.counters["cpu_ratio"] = cpuGameOver / cpuMedian;
       state.counters["cpu_worst_after_us"] = cpuWorstAfter;
+      std::nth_element(faultFrames.begin(), faultFrames.begin() + faultFrames.size() / 2, faultFrames.end());
+      state.counters["cold_play_us"] = coldPlay;
+      state.counters["cpu_cold_play_us"] = coldPlayCpu;
+      state.counters["faults_gameover"] = faultsGameOver;
+      state.counters["faults_median"] = faultFrames[faultFrames.size() / 2];
     }
   }
 }
