@@ -99,8 +99,14 @@ bool ReplayScreenSize(int* width, int* height) {
 }
 
 bool NextReplayStep(float* dt) {
-  if (!g_loaded || g_done) return false;
   game::ReplayPlayer& player = game::ReplayPlayer::Get();
+  // A re-run the game started itself (ReplayPlayer::Start) plays until it holds or ends.
+  if (!g_loaded && player.active() && !player.armed()) {
+    if (player.NextStep(dt)) return true;
+    player.Stop();
+    return false;
+  }
+  if (!g_loaded || g_done) return false;
   if (!g_playing) {
     // The main game's first reset is where the recording begins: the player waits for it.
     if (game::PageMainGame::Main()) {
@@ -132,7 +138,7 @@ float TakeFrameStep(double measured) { return game::RunRecorder::Get().TakeStep(
 
 void BeforeInput(tv::Input& input, double now) {
   game::ReplayPlayer& player = game::ReplayPlayer::Get();
-  if (g_playing && player.active())
+  if (player.active())
     player.QueueInput(input, now);
   else
     game::RunRecorder::Get().FrameStart(input);
@@ -140,7 +146,7 @@ void BeforeInput(tv::Input& input, double now) {
 
 void UpdateReplayFrame(tv::World& world, tv::Input& input, int w, int h, float dt) {
   game::ReplayPlayer& player = game::ReplayPlayer::Get();
-  if (g_playing && player.active() && !player.armed() && player.firstFrame())
+  if (player.active() && !player.armed() && player.firstFrame())
     UpdateFrameAround(world, input, w, h, dt, static_cast<int>(player.resetPhase()), &ResetReplayedRun);
   else
     UpdateFrame(world, input, w, h, dt);
@@ -148,7 +154,7 @@ void UpdateReplayFrame(tv::World& world, tv::Input& input, int w, int h, float d
 
 void AfterFrame() {
   game::ReplayPlayer& player = game::ReplayPlayer::Get();
-  if (g_playing && player.active())
+  if (player.active())
     player.FrameEnd();
   else
     game::RunRecorder::Get().FrameEnd();

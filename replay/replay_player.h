@@ -21,9 +21,12 @@
 //
 // Side effects off: the profile is read from and written to a copy kept in memory, web requests fail at
 // once without leaving the machine (nothing is posted), and the recorder records nothing.
-// Does not: render or pace frames (the loop does), choose a camera (the watch flow does), or bring back
-// the world as it was before Start: running on to the recording's last frame does that, because a run
-// repeats.
+// When NextStep returns false the loop stops the player (app/replay_hooks.cpp) and the game goes on
+// live from that frame.
+// Does not: render or pace frames (the loop does), choose a camera, or bring back the world as it was
+// before Start. In a fresh game (--replay) a run repeats to its end; in a game with runs behind it, what
+// a reset does not make anew carries over, so a re-run there is faithful for its first seconds and may
+// part later: divergedAt() tells.
 
 #include <cstdint>
 #include <memory>

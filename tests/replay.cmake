@@ -6,3 +6,8 @@ if(TARGET tollvane AND TARGET tv_replay)
     add_dependencies(tv_replay_run_test tollvane)
   endif()
 endif()
+
+# A re-run inside the same game, through the program's frame loop.
+if(TARGET tv_app_parts AND TARGET tv_replay)
+  tv_test(tv_replay_live_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/replay_live_test.cpp DEPS tv_app_parts)
+endif()
