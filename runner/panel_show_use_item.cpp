@@ -58,6 +58,12 @@ void PreparePanels() {
     for (tv::SceneObject* o : pool->children()) waiting += o->tag == proto->name && !o->activeSelf();
     for (; waiting < kPanelsPerColumn; ++waiting) MakePanel(*proto, pool)->SetActive(false);
   }
+  // The holder takes every waiting panel at most, each moved under it when shown.
+  if (tv::SceneObject* contain = Modules.containMesItems.get()) {
+    size_t panels = contain->children().size();
+    for (tv::SceneObject* o : pool->children()) panels += !o->activeSelf() && o->Get<PanelShowUseItem>();
+    contain->ReserveChildren(panels);
+  }
 }
 
 void PanelShowUseItem::Release() {

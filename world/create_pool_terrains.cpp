@@ -7,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
 #include "world/chunk_map.h"
+#include "world/high_items_controller.h"
 #include "world/terrain_information.h"
 
 namespace game {
@@ -114,6 +115,10 @@ bool CreatePoolTerrains::CreateNext() {
     instance->transform().SetLocalPosition({});
     if (auto* info = instance->Get<TerrainInformation>()) info->GetStart();
     instance->SetActive(false);
+    // Room for what rides it besides its own: the flight pickups laid onto the newest chunk, and
+    // a balloon left behind on landing.
+    const HighItemsController* high = HighItemsController::Of();
+    instance->ReserveChildren(instance->children().size() + (high ? high->MostLaid() : 0) + 1);
   }
   listTerrainNow.push_back(instance ? instance->ref() : tv::ObjectRef{});
   ++runTime;

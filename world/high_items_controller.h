@@ -63,6 +63,8 @@ class HighItemsController : public tv::Component {
 
   // The controller on Modules.poolOthers, or null.
   static HighItemsController* Of();
+  // The most pickups it can have out at once, all of them riding one chunk at worst.
+  size_t MostLaid() const { return listCoins.size() + listItems.size(); }
 
   void OnCreate() override;
   void OnFixedStep() override;

@@ -147,6 +147,8 @@ struct PhysicsWorld::Impl {
       return s;
     }
     slots.emplace_back();
+    // Every slot may come free at once: room for that now, not when they are freed mid-run.
+    if (freeList.capacity() < slots.capacity()) freeList.reserve(slots.capacity());
     return static_cast<int>(slots.size() - 1);
   }
   int FindBodyFor(const Collider& c) const;

@@ -52,6 +52,9 @@ class SceneObject {
   const std::vector<SceneObject*>& children() const { return children_; }
   // Re-parents; keepWorld keeps the world placement, otherwise the local one.
   void SetParent(SceneObject* parent, bool keepWorld = false);
+  // Room for this many children, so objects moved under it later (pickups laid onto a track chunk,
+  // panels shown in their holder) do not grow the list mid-run.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   SceneObject* FindChild(std::string_view childName) const;  // direct child
   SceneObject* Find(std::string_view path) const;            // "a/b/c" below this object
   std::string Path() const;                                  // "Scene/Root/.../name"

@@ -55,6 +55,11 @@ namespace {
 constexpr std::chrono::microseconds kCommitInterval{16667};
 
 using ChangeMap = std::map<std::string, std::optional<KvEntry>, std::less<>>;
+// Standby staging nodes, and the room each has for a key and a value (the profile's are short).
+constexpr int kStandbyNodes = 32;
+constexpr size_t kStandbyKeyRoom = 48;
+constexpr size_t kStandbyTextRoom = 64;
+
 // Spent map nodes, whatever key they held: taken again for the next changes (and their text buffers
 // with them) so a steady stream of saves stops allocating.
 using NodePool = std::multimap<std::string, std::optional<KvEntry>, std::less<>>;
@@ -101,6 +106,12 @@ struct KvStore::Impl {
   std::map<std::string, KvEntry, std::less<>> cache;
   Batch dirty;       // changes since the last flush (main thread)
   NodePool spare;    // map nodes to stage changes in without allocating (main thread)
+  // Nodes made at open, taken only when neither `spare` nor the writer has one: saves that come
+  // faster than the writer hands nodes back then find one instead of allocating (main thread).
+  NodePool standby;
+  // Likewise for the cache: a key saved for the first time (one the profile only had a default
+  // for) takes one of these rather than allocating.
+  std::multimap<std::string, KvEntry, std::less<>> cacheStandby;
 
   // Between the main thread and the writer, under `lock`.
   std::mutex lock;
@@ -123,7 +134,23 @@ struct KvStore::Impl {
   }
 
   void StartWriter() {
-    if (db) writer = std::thread([this] { WriterLoop(); });
+    if (!db) return;
+    // Strings with room made (a copy would not keep it).
+    auto key = [] {
+      std::string k;
+      k.reserve(kStandbyKeyRoom);
+      return k;
+    };
+    auto entry = [&] {
+      KvEntry e{key(), false, {}, 0};
+      e.text.reserve(kStandbyTextRoom);
+      return e;
+    };
+    for (int i = 0; i < kStandbyNodes; ++i) {
+      standby.emplace(key(), entry());
+      cacheStandby.emplace(key(), entry());
+    }
+    writer = std::thread([this] { WriterLoop(); });
   }
 
   void StopWriter() {
@@ -301,14 +328,21 @@ struct KvStore::Impl {
       std::lock_guard<std::mutex> hold(lock);
       spare.swap(returned);
     }
-    if (spare.empty()) return dirty.changes.emplace(std::string(key), std::nullopt).first->second;
-    auto node = spare.extract(spare.begin());
+    NodePool& from = spare.empty() ? standby : spare;
+    if (from.empty()) return dirty.changes.emplace(std::string(key), std::nullopt).first->second;
+    auto node = from.extract(from.begin());
     node.key().assign(key.data(), key.size());
     return dirty.changes.insert(std::move(node)).position->second;
   }
 
   void Set(std::string_view key, bool isInteger, std::string_view text, std::int64_t number) {
     auto c = cache.find(key);
+    if (c == cache.end() && !cacheStandby.empty()) {
+      auto node = cacheStandby.extract(cacheStandby.begin());
+      node.key().assign(key.data(), key.size());
+      node.mapped().key.assign(key.data(), key.size());
+      c = cache.insert(std::move(node)).position;
+    }
     if (c == cache.end()) c = cache.emplace(std::string(key), KvEntry{std::string(key), false, {}, 0}).first;
     KvEntry& cached = c->second;
     cached.isInteger = isInteger;

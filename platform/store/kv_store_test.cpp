@@ -307,4 +307,22 @@ TEST_F(KvStoreTest, SavingAKeyAgainAllocatesNothingOnTheCallersThread) {
   EXPECT_EQ(tv::KvStore::Open(dir.str())->GetInt("SaveTotalUseGame"), 39);
 }
 
+// A run's first saves can be of keys the profile only had defaults for, and come faster than the
+// writer hands nodes back: a freshly opened store has room made for them.
+TEST_F(KvStoreTest, FirstSavesOfNewKeysAllocateNothingOnTheCallersThread) {
+  if (!tv::testing::kCountsAllocations) GTEST_SKIP() << "sanitizer builds bring their own allocator";
+  auto s = tv::KvStore::Open(dir.str());
+  static constexpr const char* kKeys[] = {"SaveSkis",        "SaveSkismh",      "SaveTotalKeyInGame",
+                                          "SaveHeadStartmh", "SaveMissionDaily", "SaveScoreBooster"};
+  const long long before = tv::testing::ThreadHeapAllocations();
+  for (const char* key : kKeys) {
+    s->SetString(key, "4");
+    s->Flush();
+  }
+  EXPECT_EQ(tv::testing::ThreadHeapAllocations() - before, 0);
+  ASSERT_TRUE(s->Sync());
+  auto again = tv::KvStore::Open(dir.str());
+  for (const char* key : kKeys) EXPECT_EQ(again->GetString(key, ""), "4") << key;
+}
+
 }  // namespace
