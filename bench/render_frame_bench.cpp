@@ -1,6 +1,7 @@
 // The run scene's frame: 30 chunks of track (about 1,500 renderers) and 5 particle systems.
 //   BuildFrame       the CPU work of turning the world into draw batches (no GL)
 //   BuildAndSubmit   the same plus issuing every GL call, without waiting for the rasteriser
+//                    (both with cull:0, every renderer sent, and cull:1, only what the camera can see)
 //   FullFrame        build, submit, swap and glFinish: what a frame costs on this machine's GL
 // Counters: draw calls, instances and heap allocations per frame (after warm-up).
 #include <GLES3/gl3.h>
@@ -81,10 +82,14 @@ struct RunScene {
     }
     for (int i = 0; i < 120; ++i) world.Step(1 / 60.f);  // particles reach a steady count
   }
-  // The track moves toward the runner every frame, as in a run.
+  // The track moves toward the runner every frame, as in a run; a chunk that has passed the camera
+  // goes back to the far end, so every iteration sees a full track ahead.
   void Advance() {
     for (tv::SceneObject* root : world.roots())
-      if (root->name.starts_with("Chunk")) root->transform().Translate({0, 0, -0.1f});
+      if (root->name.starts_with("Chunk")) {
+        root->transform().Translate({0, 0, -0.1f});
+        if (root->transform().localPosition().z < -16) root->transform().Translate({0, 0, 240});
+      }
     world.Step(1 / 60.f);
   }
 };
@@ -116,6 +121,7 @@ void Report(benchmark::State& state, long allocations, const tv::FramePacket& pa
 void BuildFrame(benchmark::State& state) {
   RunScene& scene = Scene();
   tv::FrameBuilder builder;
+  builder.cullToView = state.range(0) != 0;
   tv::FramePacket packet;
   for (int i = 0; i < 10; ++i) scene.Advance(), builder.Build(scene.world, 480, 800, packet);
   long allocations = 0;
@@ -129,12 +135,13 @@ void BuildFrame(benchmark::State& state) {
   }
   Report(state, allocations, packet, int(packet.batches.size()) + 1);
 }
-BENCHMARK(BuildFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BuildFrame)->ArgName("cull")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BuildAndSubmit(benchmark::State& state) {
   if (!Window()) return state.SkipWithError("no GL context");
   RunScene& scene = Scene();
   tv::FrameBuilder builder;
+  builder.cullToView = state.range(0) != 0;
   tv::FramePacket packet;
   tv::GlRenderer gl;
   std::string error;
@@ -154,7 +161,7 @@ void BuildAndSubmit(benchmark::State& state) {
   }
   Report(state, allocations, packet, gl.drawCalls());
 }
-BENCHMARK(BuildAndSubmit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BuildAndSubmit)->ArgName("cull")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void FullFrame(benchmark::State& state) {
   tv::Presenter* p = Window();

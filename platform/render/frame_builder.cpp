@@ -1,6 +1,9 @@
 #include "platform/render/frame_builder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -26,6 +29,27 @@ void Put(InstanceData& d, const Mat4& m, Color c) {
   d.color[1] = c.g;
   d.color[2] = c.b;
   d.color[3] = c.a;
+}
+
+// The bounding sphere of a group's mesh, in the mesh's own space; radius < 0 when the mesh is gone.
+void SizeGroup(RenderScene::Group& g) {
+  const MeshData* data = Meshes().Get(g.mesh);
+  if (!data) {
+    g.radius = -1;
+    return;
+  }
+  g.centre = (data->boundsMin + data->boundsMax) * 0.5f;
+  g.radius = ((data->boundsMax - data->boundsMin) * 0.5f).Length();
+}
+
+// Whether a renderer placed by `model` may show: its group's sphere carried into eye space, the radius
+// grown by the placement's largest scale.
+bool MayShow(const RenderScene::Group& g, const Mat4& model, const Mat4& view, const ViewVolume& volume) {
+  float scale = 0;
+  for (int c = 0; c < 3; ++c)
+    scale = std::max(scale, model.m[c][0] * model.m[c][0] + model.m[c][1] * model.m[c][1] + model.m[c][2] * model.m[c][2]);
+  Vec3 eye = view.TransformPoint(model.TransformPoint(g.centre));
+  return SphereMayShow(eye, g.radius * std::sqrt(scale), volume);
 }
 
 }  // namespace
@@ -65,15 +89,31 @@ void FrameBuilder::Build(World& world, int width, int height, FramePacket& out) 
   } else {
     out.bend[0] = out.bend[1] = out.bend[2] = out.bend[3] = 0;
   }
+  ViewVolume volume;
+  volume.tanHalfFov = std::tan(camera->fieldOfView * 0.5f * kDegToRad);
+  volume.aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
+  volume.farClip = camera->farClip;
+  std::copy(std::begin(out.bend), std::end(out.bend), volume.bend);
   if (!scene->skies.empty()) out.sky = Materials().Get(scene->skies.front()->material);
 
   // Count per group, lay the groups out (opaque first), then fill: two passes, no sorting.
   auto& groups = scene->groups;
-  for (auto& g : groups) g.count = g.fill = 0;
+  for (auto& g : groups) {
+    g.count = g.fill = 0;
+    SizeGroup(g);
+  }
   for (MeshRenderer* r : scene->renderers) {
+    r->inView_ = false;
     if (!r->mesh_ || !r->material_) continue;
-    if (r->group_ < 0) r->group_ = scene->GroupFor(r->mesh_, r->material_);
-    ++groups[static_cast<size_t>(r->group_)].count;
+    if (r->group_ < 0) {
+      r->group_ = scene->GroupFor(r->mesh_, r->material_);
+      SizeGroup(groups[static_cast<size_t>(r->group_)]);
+    }
+    auto& g = groups[static_cast<size_t>(r->group_)];
+    if (g.radius < 0) continue;
+    if (cullToView && !MayShow(g, r->transform().World(), out.view, volume)) continue;
+    r->inView_ = true;
+    ++g.count;
   }
   for (ParticleSystem* p : scene->particles) {
     if (p->alive_ == 0) continue;
@@ -101,7 +141,7 @@ void FrameBuilder::Build(World& world, int width, int height, FramePacket& out) 
   if (next > out.instances.capacity()) out.instances.reserve(next + next / 4);
   out.instances.resize(next);
   for (MeshRenderer* r : scene->renderers) {
-    if (r->group_ < 0) continue;
+    if (!r->inView_) continue;
     auto& g = groups[static_cast<size_t>(r->group_)];
     if (g.count == 0) continue;
     Put(out.instances[g.first + g.fill++], r->transform().World(), r->tint);

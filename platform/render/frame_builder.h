@@ -8,7 +8,9 @@
 //   for (const tv::DrawBatch& b : packet.batches) draw b.count instances from packet.instances[b.first]
 //
 // Batches come opaque first, then transparent; one batch is one instanced draw call.
-// Does not: talk to the GPU, cull against the view (the far plane does), or sort transparent pieces.
+// Mesh renderers whose bounding sphere lies wholly outside the camera's view (the bent world's, out to
+// the far clip) are left out; particles are culled by their systems.
+// Does not: talk to the GPU, cull against the near clip, or sort transparent pieces.
 
 #include <cstdint>
 #include <vector>
@@ -54,6 +56,8 @@ struct FramePacket {
 class FrameBuilder {
  public:
   void Build(World& world, int width, int height, FramePacket& out);
+
+  bool cullToView = true;  // off: every active renderer is sent (for measuring what culling saves)
 };
 
 }  // namespace tv

@@ -27,7 +27,8 @@ struct RunScene {
   RunScene(int count) {
     RegisterRenderComponents();
     SceneObject* cam = world.CreateObject("Camera");
-    cam->Add<Camera>();
+    cam->transform().SetLocalPosition({0, 0, -5});  // the whole row ahead and in view
+    cam->Add<Camera>()->farClip = 2000;
     Materials().Get("GlassTest")->transparent = true;
     const char* shapes[] = {"box size=1", "cylinder size=1", "bevelbox size=2,1,1"};
     for (int i = 0; i < count; ++i) {
@@ -61,13 +62,62 @@ TEST(FrameBuilder, GroupsByMeshAndMaterialOpaqueFirst) {
   // Hidden and destroyed pieces drop out; a moved one is drawn where it is now.
   scene.objects[0]->SetActive(false);
   scene.world.Destroy(scene.objects[1]);
-  scene.objects[2]->transform().SetLocalPosition({7, 8, 9});
+  scene.objects[2]->transform().SetLocalPosition({1, 2, 9});
   builder.Build(scene.world, 480, 800, packet);
   EXPECT_EQ(packet.instances.size(), 1498u);
   bool found = false;
   for (const InstanceData& d : packet.instances)
-    found |= d.model[12] == 7 && d.model[13] == 8 && d.model[14] == 9;
+    found |= d.model[12] == 1 && d.model[13] == 2 && d.model[14] == 9;
   EXPECT_TRUE(found);
+}
+
+TEST(FrameBuilder, SendsOnlyRenderersTheCameraCanSee) {
+  // Camera at the origin looking along +z, 60 degrees tall, 480x800: at 20 ahead the view is 6.9 to
+  // each side and 11.5 up and down. A unit box's sphere is 0.87 across its centre.
+  World world;
+  RegisterRenderComponents();
+  world.CreateObject("Camera")->Add<Camera>()->farClip = 300;
+  auto* bend = world.CreateObject("Bend")->Add<CurvedWorld>();
+  SceneObject* piece = world.CreateObject("Piece");
+  auto* r = piece->Add<MeshRenderer>();
+  r->parts = {"box size=1"};
+  r->Rebuild();
+  struct Case {
+    const char* why;
+    Vec3 at;
+    float scale;
+    float bendX;
+    bool seen;
+  } cases[] = {
+      {"ahead", {0, 0, 20}, 1, 0, true},
+      {"its corner over the right edge", {7.3f, 0, 20}, 1, 0, true},
+      {"just past the right", {8.2f, 0, 20}, 1, 0, false},
+      {"just past the left", {-8.2f, 0, 20}, 1, 0, false},
+      {"just past the top", {0, 12.6f, 20}, 1, 0, false},
+      {"just past the bottom", {0, -12.6f, 20}, 1, 0, false},
+      {"behind", {0, 0, -5}, 1, 0, false},
+      {"beside the eye, reaching nowhere ahead", {2, 0, 0}, 1, 0, false},
+      {"past the far clip", {0, 0, 302}, 1, 0, false},
+      {"straddling the far clip", {0, 0, 300.5f}, 1, 0, true},
+      {"big: centre out to the side, body reaching in", {30, 0, 20}, 40, 0, true},
+      {"bent in from the left", {-60, 0, 100}, 1, 3, true},
+      {"the same, unbent", {-60, 0, 100}, 1, 0, false},
+      {"bent out to the right", {0, 0, 100}, 1, 8, false},
+      {"bent but still in", {0, 0, 100}, 1, 3, true},
+  };
+  FrameBuilder builder;
+  FramePacket packet;
+  for (const Case& c : cases) {
+    piece->transform().SetLocalPosition(c.at);
+    piece->transform().SetLocalScale({c.scale, c.scale, c.scale});
+    bend->bendX = c.bendX;
+    builder.Build(world, 480, 800, packet);
+    EXPECT_EQ(packet.instances.size(), c.seen ? 1u : 0u) << c.why;
+    builder.cullToView = false;
+    builder.Build(world, 480, 800, packet);
+    EXPECT_EQ(packet.instances.size(), 1u) << c.why << ": with culling off everything is sent";
+    builder.cullToView = true;
+  }
 }
 
 TEST(FrameBuilder, SteadyFramesDoNotAllocate) {

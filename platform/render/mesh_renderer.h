@@ -13,7 +13,8 @@
 // every renderer of that material shows the change (see material_anim.h).
 // The parts grammar is in mesh_parts.h. Renderers with the same parts text share one mesh and, with the
 // same material, one instanced draw call. A renderer with bad parts draws nothing and logs one line.
-// Does not: cull by bounds (the fog and the far plane hide what is far), or sort opaque geometry.
+// The frame builder leaves out a renderer whose mesh's bounding sphere the camera cannot see.
+// Does not: sort opaque geometry.
 
 #include <string>
 #include <vector>
@@ -65,6 +66,7 @@ class MeshRenderer : public Component, public Animatable {
   std::string error_;
   MaterialAnimSlots materialSlots_{1};  // slot 0 is the tint
   int group_ = -1;  // the frame builder's draw group, while mesh and material stay the same
+  bool inView_ = false;  // the frame builder's cull result for the frame being built
   bool built_ = false;
 };
 

@@ -22,20 +22,19 @@ bool ParticleSystem::OnScreen() {
   const Camera* camera = Camera::Main(world);
   if (!camera) return true;
   const RenderScene& scene = RenderScene::Of(world);
-  Vec3 p = camera->View().TransformPoint(transform().position());
+  ViewVolume view;
+  view.tanHalfFov = std::tan(camera->fieldOfView * 0.5f * kDegToRad);
+  view.aspect = scene.aspect > 0 ? scene.aspect : 2.f;  // before the first frame: a wide screen
+  view.farClip = camera->farClip;
   if (!scene.bends.empty()) {
     const CurvedWorld* b = scene.bends.front();
-    p = BendEyePoint(p, b->bendX, b->bendY, b->biasX, b->biasY);
+    view.bend[0] = b->bendX, view.bend[1] = b->bendY, view.bend[2] = b->biasX, view.bend[3] = b->biasY;
   }
   // The farthest a piece gets from the emitter: its start spread, its flight and its fall.
   const float life = std::max(lifetime.x, lifetime.y);
   const float reach = radius + std::max(speed.x, speed.y) * life + 0.5f * std::fabs(gravity) * life * life +
                       std::max(startSize, endSize);
-  const float depth = -p.z;
-  if (depth < -reach || depth - reach > camera->farClip) return false;
-  const float halfHeight = std::max(depth, 0.f) * std::tan(camera->fieldOfView * 0.5f * kDegToRad);
-  const float aspect = scene.aspect > 0 ? scene.aspect : 2.f;  // before the first frame: a wide screen
-  return std::fabs(p.y) <= halfHeight + reach && std::fabs(p.x) <= halfHeight * aspect + reach;
+  return SphereMayShow(camera->View().TransformPoint(transform().position()), reach, view);
 }
 
 float ParticleSystem::Draw01() {

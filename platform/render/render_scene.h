@@ -58,6 +58,8 @@ class RenderScene final : public WorldSystem {
     uint32_t count;  // this frame
     uint32_t first;
     uint32_t fill;
+    Vec3 centre;   // the mesh's bounding sphere in its own space, refreshed each frame for culling
+    float radius;
   };
   std::vector<Group> groups;
   int GroupFor(MeshId mesh, Material* material);

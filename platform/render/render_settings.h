@@ -63,4 +63,18 @@ class CurvedWorld : public Component {
 // Where a world point lands after the bend, for code that must agree with the picture (tests, picking).
 Vec3 BendEyePoint(Vec3 eyePoint, float bendX, float bendY, float biasX, float biasY);
 
+// What the main camera can see, for culling: the pyramid ahead of the eye out to the far clip, with the
+// world bent as it is drawn.
+struct ViewVolume {
+  float tanHalfFov = 0.57735f;  // tan of half the vertical field of view
+  float aspect = 1;             // width over height
+  float farClip = 300;
+  float bend[4] = {0, 0, 0, 0};  // bendX, bendY, biasX, biasY
+};
+
+// Whether any of a sphere, given in eye space before the bend, may show. The bend shifts each point by an
+// amount that grows with its depth, so the sphere is tested as if stretched over every shift its depths
+// get. Errs towards true (the near clip is not tested).
+bool SphereMayShow(Vec3 eyeCentre, float radius, const ViewVolume& view);
+
 }  // namespace tv
