@@ -12,6 +12,7 @@
 #include "core/core_start.h"
 #include "core/modules.h"
 #include "replay/replay_file.h"
+#include "tests/support/no_service.h"
 
 namespace {
 
@@ -42,10 +43,13 @@ class ReplayRun : public ::testing::Test {
     if (!std::getenv("KEEP")) fs::remove_all(dir);
   }
 
-  // Runs the game; returns its exit status, with its error output in `err`.
+  // Runs the game; returns its exit status, with its error output in `err`. Its web service never
+  // answers: one running on the game's default address (a developer's, say) would change what the
+  // run meets, and the run might not end where the script expects.
   int Run(const std::string& args, std::string* err = nullptr) {
-    const std::string cmd = std::string(TOLLVANE_BIN) + " --headless --data-dir " + (dir / "data").string() + " " +
-                            args + " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+    const std::string cmd = std::string(TOLLVANE_BIN) + " --headless --data-dir " + (dir / "data").string() +
+                            " --server " + tv::testing::kNoService + " " + args + " >" + (dir / "out.txt").string() +
+                            " 2>" + (dir / "err.txt").string();
     const int raw = std::system(cmd.c_str());
     if (err) *err = ReadAll(dir / "err.txt");
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -54,8 +58,10 @@ class ReplayRun : public ::testing::Test {
   // Plays a run to its end: tap to play, a few swipes, then straight on into whatever comes.
   game::Replay RecordRun(const std::string& script) {
     std::ofstream(dir / "script.txt") << script;
-    EXPECT_EQ(Run("--seconds 75 --input " + (dir / "script.txt").string()), 0);
+    std::string err;
+    EXPECT_EQ(Run("--seconds 75 --input " + (dir / "script.txt").string(), &err), 0) << err;
     const fs::path file = dir / "data" / "replays" / "last.replay";
+    EXPECT_TRUE(fs::exists(file)) << "the run did not end within the launch:\n" << err;
     game::Replay r;
     std::string error;
     EXPECT_TRUE(game::ParseReplay(ReadAll(file), r, &error)) << error;
