@@ -149,6 +149,7 @@ void BuildAndSubmit(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) scene.Advance(), builder.Build(scene.world, 480, 800, packet), gl.Draw(packet, nullptr);
   glFinish();
   long allocations = 0;
+  bool trace = std::getenv("TV_TRACE_ALLOCATIONS") != nullptr;  // backtraces of one frame's allocations
   for (auto _ : state) {
     state.PauseTiming();
     scene.Advance();
@@ -156,7 +157,9 @@ void BuildAndSubmit(benchmark::State& state) {
     long before = ::tv::testing::HeapAllocations();
     state.ResumeTiming();
     builder.Build(scene.world, 480, 800, packet);
+    if (trace) ::tv::testing::TraceAllocations(true);
     gl.Draw(packet, nullptr);
+    if (trace) ::tv::testing::TraceAllocations(false), trace = false;
     allocations += ::tv::testing::HeapAllocations() - before;
   }
   Report(state, allocations, packet, gl.drawCalls());
