@@ -8,6 +8,7 @@
 #include "mainscreen/page_main_game.h"
 #include "mainscreen/run_record.h"
 #include "platform/anim/animator.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -63,6 +64,8 @@ tv::SceneObject* SkisTemplate(const std::string& code) {
 
 void PageMainGame::ResetGame() {
   if (onRunReset) onRunReset();
+  // A run plays out the same whatever the menu or the runs before it left in the physics.
+  if (tv::World* world = tv::World::Current()) tv::PhysicsWorld::Of(*world).ForgetHistory();
   CancelInvoke("ResetGame");
   // By name, without arguments: load an interstitial for the end of the run, not shown on arrival.
   if (tv::Component* ads = AdvertController()) ads->CallMethod("RequestInterstitial");

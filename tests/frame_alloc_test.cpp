@@ -196,10 +196,12 @@ TEST(FrameAllocations, CrashesContinuesAndSavingPickupsAllocateNothing) {
   const tv::SceneObject* front = run.FrontChunk();
   const int keys = game::Modules.totalKey;
   long long allocations = 0;
+  int keysTaken = 0;
   tv::testing::TraceAllocations(std::getenv("TV_TRACE_ALLOCATIONS") != nullptr);
   {
     const long long before = tv::testing::HeapAllocations();
     pickUp();
+    keysTaken = game::Modules.totalKey;  // before any continue of the window spends one
     play(2, nullptr);
     // The writer's commit of those saves, whenever it comes in the frames above.
     game::SaveLoadData::Store().Sync();
@@ -211,7 +213,7 @@ TEST(FrameAllocations, CrashesContinuesAndSavingPickupsAllocateNothing) {
   EXPECT_GT(crashes, crashesBefore) << "no crash inside the window";
   EXPECT_EQ(continues, crashes) << "a continue was refused";
   EXPECT_NE(run.FrontChunk(), front) << "no chunk was recycled";
-  EXPECT_GE(game::Modules.totalKey, keys) << "the key was not taken";
+  EXPECT_GT(keysTaken, keys) << "the key was not taken";
   EXPECT_EQ(game::SaveLoadData::Store().GetString("SaveKey"), std::to_string(game::Modules.totalKey))
       << "the key was not saved";
   EXPECT_EQ(allocations, 0) << "heap allocations in the frames in play around " << crashes - crashesBefore

@@ -124,6 +124,7 @@ struct PhysicsWorld::Impl {
   std::vector<Component*> receivers;
   std::vector<Collider*> scratchColliders;
   std::vector<int> scratchSlots;
+  std::vector<int> rebuildOrder;  // Rebuild's: own-object collider slots, then body slots, in the order placed
   btSphereShape probeSphere{1};
   btCollisionObject probe;
   bool dispatching = false;
@@ -136,6 +137,7 @@ struct PhysicsWorld::Impl {
   uint64_t syncedStamp = 0, syncedMeshEdits = 0;
   bool membershipChanged = true;
   bool anyWaiting = false;
+  bool rebuildPending = false;  // ForgetHistory was asked: Rebuild before the next Sync
 
   // physics_world.cpp
   // A free slot of `slots`, reusing one from `freeList` first.
@@ -163,6 +165,8 @@ struct PhysicsWorld::Impl {
   void RefreshBodyShape(BodyEntry& b);
   void Sync();
   void SyncForQuery();  // Sync, unless nothing can have moved since the last one
+  // physics_reset.cpp
+  void Rebuild();
   void WriteBack();
   void FreeRetired();
   int GroupOf(int layer) const { return static_cast<int>(1u << layer); }

@@ -297,7 +297,7 @@ void PhysicsWorld::Impl::RefreshCollider(int slot) {
 // --- the step -----------------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::SyncForQuery() {
-  if (!membershipChanged && !anyWaiting && Transform::LatestStamp() == syncedStamp &&
+  if (!rebuildPending && !membershipChanged && !anyWaiting && Transform::LatestStamp() == syncedStamp &&
       detail::g_meshEdits == syncedMeshEdits)
     return;
   Sync();
@@ -315,6 +315,7 @@ void PhysicsWorld::Impl::Sync() {
   }
   for (auto& b : bodies)
     if (b.used) RefreshBodyShape(b);
+  if (rebuildPending) Rebuild();  // with everything that is to join placed
   syncedStamp = Transform::LatestStamp();
   syncedMeshEdits = detail::g_meshEdits;
   membershipChanged = false;

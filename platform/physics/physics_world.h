@@ -83,6 +83,10 @@ class PhysicsWorld : public WorldSystem {
 
   // Pushes every moved static and kinematic collider into the world now (queries and steps do it too).
   void SyncTransforms();
+  // A run starts here: from the next step or query on, what the physics answers depends only on the
+  // colliders and bodies present and where they are, not on the steps and changes before (a run
+  // recorded after a long menu repeats after a short one). Contacts under way carry on.
+  void ForgetHistory();
   // Colliders and bodies now in the world (for tests and the debug overlay).
   int colliderCount() const;
   int bodyCount() const;
