@@ -53,12 +53,7 @@ void MessageSetting::OnCreate() {
     s->onValueChanged = [this](float) {
       if (!filling_) SliderSensitivity();
     };
-  if (tv::SceneObject* panel = object().FindChild("Panel"))
-    for (tv::SceneObject* c : panel->children())
-      if (auto* r = c->Get<tv::ui::UiRect>()) {
-        auto* t = c->Get<tv::ui::Text>();
-        placed_.push_back({c->ref(), r->offset.x, t ? t->alignment : tv::text::HAlign::Center});
-      }
+  if (tv::SceneObject* panel = object().FindChild("Panel")) rows_.Remember(*panel);
   // Open over the menu or a paused run while the language changes elsewhere: follow it.
   listener_ = AddLanguageListener([this] {
     if (object().activeInHierarchy()) StartShowMessage();
@@ -98,26 +93,11 @@ void MessageSetting::StartShowMessage() {
   for (const Label& l : labels) SetLangText(l.widget, l.key, LangFont::A);
   ShowValues();
   ShowLinkFailed(false);
-  MirrorForDirection();
+  rows_.Apply(AllLanguages::RightToLeft());
   if (tv::ui::Slider* s = SliderOf(sliderSensitivity)) {
     filling_ = true;
     s->SetValue(static_cast<float>(std::clamp(Modules.valueSensitivity, 0, 100)) / 100.f);
     filling_ = false;
-  }
-}
-
-void MessageSetting::MirrorForDirection() {
-  const bool rtl = AllLanguages::RightToLeft();
-  auto flip = [](tv::text::HAlign a) {
-    return a == tv::text::HAlign::Left ? tv::text::HAlign::Right
-           : a == tv::text::HAlign::Right ? tv::text::HAlign::Left
-                                          : a;
-  };
-  for (const Placed& p : placed_) {
-    tv::SceneObject* o = p.object.get();
-    if (!o) continue;
-    if (auto* r = o->Get<tv::ui::UiRect>()) r->offset.x = rtl ? -p.x : p.x;
-    if (auto* t = o->Get<tv::ui::Text>()) t->alignment = rtl ? flip(p.alignment) : p.alignment;
   }
 }
 

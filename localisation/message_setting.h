@@ -21,12 +21,9 @@
 // list before the next run reset.
 
 #include <string>
-#include <vector>
-
-#include "platform/scene/math.h"
-#include "platform/text/text_shaper.h"
 
 #include "localisation/dialog_box.h"
+#include "localisation/mirrored_rows.h"
 
 namespace game {
 
@@ -76,13 +73,7 @@ class MessageSetting : public DialogBox {
  private:
   // The rows read from the right in a right-to-left language: each element of the panel mirrored
   // about its centre line, labels aligned to the right.
-  void MirrorForDirection();
-  struct Placed {
-    tv::ObjectRef object;
-    float x;
-    tv::text::HAlign alignment;
-  };
-  std::vector<Placed> placed_;
+  MirroredRows rows_;
   void ShowValues();
   void ShowLinkFailed(bool shown);
   int listener_ = 0;

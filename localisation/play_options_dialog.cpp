@@ -8,8 +8,6 @@
 #include "platform/input/input.h"
 #include "platform/input/key_bindings.h"
 #include "platform/scene/scene_object.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/graphics.h"
 
 namespace game {
 
@@ -38,12 +36,7 @@ int NextPracticeSpeed(int percent) {
 }
 
 void MessagePlayOptions::OnCreate() {
-  if (tv::SceneObject* panel = object().FindChild("Panel"))
-    for (tv::SceneObject* c : panel->children())
-      if (auto* r = c->Get<tv::ui::UiRect>()) {
-        auto* t = c->Get<tv::ui::Text>();
-        placed_.push_back({c->ref(), r->offset.x, t ? t->alignment : tv::text::HAlign::Center});
-      }
+  if (tv::SceneObject* panel = object().FindChild("Panel")) rows_.Remember(*panel);
   listener_ = AddLanguageListener([this] {
     if (object().activeInHierarchy()) StartShowMessage();
   });
@@ -71,22 +64,7 @@ void MessagePlayOptions::StartShowMessage() {
     SetLangText(Child(object(), "Panel/textAction" + std::to_string(i)), kActionKeys[i], LangFont::A);
   ShowValues();
   ShowKeys();
-  MirrorForDirection();
-}
-
-void MessagePlayOptions::MirrorForDirection() {
-  const bool rtl = AllLanguages::RightToLeft();
-  auto flip = [](tv::text::HAlign a) {
-    return a == tv::text::HAlign::Left ? tv::text::HAlign::Right
-           : a == tv::text::HAlign::Right ? tv::text::HAlign::Left
-                                          : a;
-  };
-  for (const Placed& p : placed_) {
-    tv::SceneObject* o = p.object.get();
-    if (!o) continue;
-    if (auto* r = o->Get<tv::ui::UiRect>()) r->offset.x = rtl ? -p.x : p.x;
-    if (auto* t = o->Get<tv::ui::Text>()) t->alignment = rtl ? flip(p.alignment) : p.alignment;
-  }
+  rows_.Apply(AllLanguages::RightToLeft());
 }
 
 void MessagePlayOptions::ShowValues() {

@@ -18,11 +18,8 @@
 // Does not: keep any state of its own beyond the row waiting for a key (everything lives in the game
 // state and tv::CurrentBindings), or save anything but the play options.
 
-#include <vector>
-
 #include "localisation/dialog_box.h"
-#include "platform/scene/math.h"
-#include "platform/text/text_shaper.h"
+#include "localisation/mirrored_rows.h"
 
 namespace game {
 
@@ -69,13 +66,7 @@ class MessagePlayOptions : public DialogBox {
   void ShowValues();
   void ShowKeys();
   void Saved();
-  void MirrorForDirection();
-  struct Placed {
-    tv::ObjectRef object;
-    float x;
-    tv::text::HAlign alignment;
-  };
-  std::vector<Placed> placed_;
+  MirroredRows rows_;  // right to left, the rows read from the right
   int listener_ = 0;
   int waiting_ = -1;
   bool waitingPad_ = false;

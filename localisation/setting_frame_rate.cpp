@@ -7,8 +7,6 @@
 #include "localisation/all_languages.h"
 #include "localisation/message_setting.h"
 #include "platform/scene/scene_object.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/graphics.h"
 
 namespace game {
 
@@ -21,11 +19,7 @@ std::string FrameRateValueText() {
 }
 
 void FrameRateRow::OnCreate() {
-  for (tv::SceneObject* c : object().children())
-    if (auto* r = c->Get<tv::ui::UiRect>()) {
-      auto* t = c->Get<tv::ui::Text>();
-      placed_.push_back({c->ref(), r->offset.x, t ? t->alignment : tv::text::HAlign::Center});
-    }
+  rows_.Remember(object());
 }
 
 void FrameRateRow::OnEnable() {
@@ -41,17 +35,7 @@ void FrameRateRow::OnDisable() {
 void FrameRateRow::Refresh() {
   SetLangText(textFrameRate, "menuFrameRate", LangFont::A);
   SetLangString(valueFrameRate, FrameRateValueText(), LangFont::A);
-  const bool rtl = AllLanguages::RightToLeft();
-  for (const Placed& p : placed_) {
-    tv::SceneObject* o = p.object.get();
-    if (!o) continue;
-    if (auto* r = o->Get<tv::ui::UiRect>()) r->offset.x = rtl ? -p.x : p.x;
-    if (auto* t = o->Get<tv::ui::Text>())
-      t->alignment = !rtl ? p.alignment
-                     : p.alignment == tv::text::HAlign::Left ? tv::text::HAlign::Right
-                     : p.alignment == tv::text::HAlign::Right ? tv::text::HAlign::Left
-                                                              : p.alignment;
-  }
+  rows_.Apply(AllLanguages::RightToLeft());
 }
 
 void FrameRateRow::ButtonFrameRate() {

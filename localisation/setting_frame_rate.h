@@ -9,10 +9,10 @@
 // In a right-to-left language the row reads from the right: its label and button swap sides.
 // Does not: pace frames, or keep any state of its own (the game state has it).
 
-#include <vector>
+#include <string>
 
+#include "localisation/mirrored_rows.h"
 #include "platform/scene/component.h"
-#include "platform/text/text_shaper.h"
 
 namespace game {
 
@@ -34,12 +34,7 @@ class FrameRateRow : public tv::Component {
   void Refresh();
 
  private:
-  struct Placed {
-    tv::ObjectRef object;
-    float x;
-    tv::text::HAlign alignment;
-  };
-  std::vector<Placed> placed_;
+  MirroredRows rows_;  // right to left, the label and button swap sides
   int listener_ = 0;
 };
 

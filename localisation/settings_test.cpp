@@ -9,6 +9,7 @@
 #include "localisation/menu_offers.h"
 #include "localisation/message_list_language.h"
 #include "localisation/message_setting.h"
+#include "localisation/mirrored_rows.h"
 #include "localisation/register.h"
 #include "mainscreen/page_main_game.h"
 #include "mainscreen/pause_dialog.h"
@@ -21,6 +22,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/store/kv_store.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/register.h"
@@ -342,6 +344,44 @@ TEST_F(Settings, OutOfRangeStoredSettingsReadAsTheirDefaults) {
   EXPECT_EQ(Modules.volumeBackground, 1);
   EXPECT_EQ(Modules.curvedWorld, 0);  // in range: kept
   EXPECT_EQ(Stored("SaveSensitivity"), "250");  // nothing rewritten until the player changes a setting
+}
+
+// Right to left, each row of a panel swaps sides about the centre line and its text aligns the other
+// way; back to a left-to-right language, everything stands where it was made.
+TEST(MirroredRowsTest, MirrorsOffsetsAndAlignmentAndPutsThemBack) {
+  tv::ui::RegisterUiComponents();
+  tv::World world;
+  tv::SceneObject* panel = world.CreateObject("Panel");
+  struct Row {
+    const char* name;
+    float x;
+    bool text;
+    tv::text::HAlign alignment, mirrored;
+  };
+  const Row rows[] = {
+      {"label", -120, true, tv::text::HAlign::Left, tv::text::HAlign::Right},
+      {"value", 90, true, tv::text::HAlign::Right, tv::text::HAlign::Left},
+      {"title", 0, true, tv::text::HAlign::Center, tv::text::HAlign::Center},
+      {"icon", 40, false, {}, {}},
+  };
+  for (const Row& r : rows) {
+    tv::SceneObject* o = world.CreateObject(r.name, panel);
+    o->Add<tv::ui::UiRect>()->offset.x = r.x;
+    if (r.text) o->Add<tv::ui::Text>()->alignment = r.alignment;
+  }
+  MirroredRows mirrored;
+  mirrored.Remember(*panel);
+  for (const bool rtl : {true, false, true}) {
+    mirrored.Apply(rtl);
+    for (const Row& r : rows) {
+      tv::SceneObject* o = panel->FindChild(r.name);
+      ASSERT_NE(o, nullptr);
+      EXPECT_FLOAT_EQ(o->Get<tv::ui::UiRect>()->offset.x, rtl ? -r.x : r.x) << r.name << " rtl " << rtl;
+      if (r.text) {
+        EXPECT_EQ(o->Get<tv::ui::Text>()->alignment, rtl ? r.mirrored : r.alignment) << r.name;
+      }
+    }
+  }
 }
 
 }  // namespace
