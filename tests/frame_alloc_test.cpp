@@ -4,10 +4,8 @@
 // lands, counted at the malloc level for the whole process (text shaping, physics and the store
 // allocate through malloc, not only through new).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "app/frame_step.h"
 #include "app/game_hooks.h"
@@ -17,13 +15,11 @@
 #include "mainscreen/run_continue.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
-#include "platform/scene/random.h"
 #include "platform/scene/world.h"
 #include "platform/store/kv_store.h"
 #include "runner/hero_controller.h"
 #include "tests/support/alloc_counter.h"
-#include "tests/support/no_service.h"
-#include "tests/support/seeded_profile.h"
+#include "tests/support/running_game.h"
 #include "platform/ui/graphics.h"
 #include "replay/run_recorder.h"
 #include "world/barrier_information.h"
@@ -32,35 +28,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr float kFrame = 1 / 60.f;
 
-struct GameRun {
-  fs::path data = fs::temp_directory_path() / ("tollvane-alloc-" + std::to_string(::getpid()));
-  tv::World world;
-  tv::Input& input = tv::Input::Get();
-
-  GameRun() {
-    fs::remove_all(data);
-    tv::testing::WriteProfile(data);  // past the first-run guide, so the run scores and the whole track streams
-    world.SetContentDir("content");
-    tv::Random::Seed(3);
-    app::RegisterAllComponents();
-    app::Options options;
-    options.headless = true;
-    options.dataDir = data.string();
-    options.server = tv::testing::kNoService;
-    app::StartGame(options, world);
-    app::StartRecorder(options);  // every run is recorded, as in the game
-    input.Reset();
-  }
-  ~GameRun() {
-    app::StopRecorder();
-    app::StopGame();
-    game::Modules = game::ModulesState{};
-    fs::remove_all(data);
-  }
-  double now() const { return world.clock().unscaledSinceStart; }
+struct GameRun : tv::testing::RunningGame {
+  GameRun() : RunningGame("alloc", 3) {}
   void Frame() {
     world.BeginFrame(app::TakeFrameStep(kFrame));
     app::BeforeInput(input, now());
@@ -72,6 +43,15 @@ struct GameRun {
   }
   void Until(double t) {
     while (now() < t) Frame();
+  }
+  // From the logo to a run under way: logo and loading take about 7 s, a tap starts the run and the
+  // start settles by 14 s.
+  bool StartRun(std::string* error) {
+    if (!world.LoadSceneNow("Logo", error)) return false;
+    Until(8.0);
+    input.QueueTap(now());
+    Until(14.0);
+    return true;
   }
   // A jump and two lane changes: the runner leaves the ground and lands on it again.
   void Moves() {
@@ -89,12 +69,8 @@ TEST(FrameAllocations, ARunInPlayAllocatesNothingPerFrame) {
   if (!tv::testing::kCountsAllocations) GTEST_SKIP() << "sanitizer builds bring their own allocator";
   GameRun run;
   std::string error;
-  ASSERT_TRUE(run.world.LoadSceneNow("Logo", &error)) << error;
-  // Logo and loading take about 7 s; tap to run, let the start settle, and play a while so every
-  // reused buffer has met its size: a few recycles, the same moves as below.
-  run.Until(8.0);
-  run.input.QueueTap(run.now());
-  run.Until(14.0);
+  ASSERT_TRUE(run.StartRun(&error)) << error;
+  // Play a while so every reused buffer has met its size: a few recycles, the same moves as below.
   run.Moves();
   run.Until(17.5);
   ASSERT_EQ(game::Modules.statusGame, game::StatusGame::play);
@@ -150,10 +126,7 @@ TEST(FrameAllocations, CrashesContinuesAndSavingPickupsAllocateNothing) {
   if (!tv::testing::kCountsAllocations) GTEST_SKIP() << "sanitizer builds bring their own allocator";
   GameRun run;
   std::string error;
-  ASSERT_TRUE(run.world.LoadSceneNow("Logo", &error)) << error;
-  run.Until(8.0);
-  run.input.QueueTap(run.now());
-  run.Until(14.0);
+  ASSERT_TRUE(run.StartRun(&error)) << error;
   ASSERT_EQ(game::Modules.statusGame, game::StatusGame::play);
   tv::SceneObject* runner = game::Modules.mainCharacter.get();
   game::HeroController* hero = runner ? runner->Get<game::HeroController>() : nullptr;

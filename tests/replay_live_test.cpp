@@ -3,53 +3,24 @@
 // run itself behind it. (Later, what the reset does not make anew carries over from the first pass and
 // the re-run may part from the recording; divergedAt() says where.)
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 
 #include "app/frame_step.h"
 #include "app/game_hooks.h"
 #include "app/replay_hooks.h"
 #include "core/modules.h"
 #include "platform/input/input.h"
-#include "platform/scene/random.h"
 #include "platform/scene/world.h"
 #include "replay/replay_player.h"
 #include "replay/run_recorder.h"
-#include "tests/support/no_service.h"
-#include "tests/support/seeded_profile.h"
+#include "tests/support/running_game.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr float kFrame = 1 / 60.f;
 
-struct Game {
-  fs::path data = fs::temp_directory_path() / ("tollvane-replay-live-" + std::to_string(::getpid()));
-  tv::World world;
-  tv::Input& input = tv::Input::Get();
-
-  Game() {
-    fs::remove_all(data);
-    tv::testing::WriteProfile(data);
-    world.SetContentDir("content");
-    tv::Random::Seed(5);
-    app::RegisterAllComponents();
-    app::Options options;
-    options.headless = true;
-    options.dataDir = data.string();
-    options.server = tv::testing::kNoService;
-    app::StartGame(options, world);
-    app::StartRecorder(options);
-    input.Reset();
-  }
-  ~Game() {
-    app::StopRecorder();
-    app::StopGame();
-    game::Modules = game::ModulesState{};
-    fs::remove_all(data);
-  }
-  double now() const { return world.clock().unscaledSinceStart; }
+struct Game : tv::testing::RunningGame {
+  Game() : RunningGame("replay-live", 5) {}
   // One frame as the program steps it.
   void Frame() {
     float dt = 0;
