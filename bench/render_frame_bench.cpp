@@ -3,9 +3,10 @@
 //   BuildAndSubmit   the same plus issuing every GL call, without waiting for the rasteriser
 //                    (both with cull:0, every renderer sent, and cull:1, only what the camera can see)
 //   FullFrame        build, submit, swap and glFinish: what a frame costs on this machine's GL
-// Counters: draw calls, instances and heap allocations per frame (after warm-up).
+// Counters: draw calls, instances and heap allocations per frame (after warm-up); BuildAndSubmit also
+// splits one frame's allocations into the game's own and the GL driver's (inside its draw calls).
+// TV_TRACE_ALLOCATIONS=1 prints the backtraces of one submitted frame's allocations.
 #include <GLES3/gl3.h>
-#include "tests/support/alloc_counter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/frame_builder.h"
+#include "platform/render/gl_alloc_by_caller.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -163,6 +165,15 @@ void BuildAndSubmit(benchmark::State& state) {
     allocations += ::tv::testing::HeapAllocations() - before;
   }
   Report(state, allocations, packet, gl.drawCalls());
+  // One more frame, its allocations split by caller: the renderer's own against the GL driver's.
+  scene.Advance();
+  glFinish();
+  const ::tv::testing::Allocations split = ::tv::testing::CountByCaller([&] {
+    builder.Build(scene.world, 480, 800, packet);
+    gl.Draw(packet, nullptr);
+  });
+  state.counters["ownAllocs"] = split.ours;
+  state.counters["driverAllocs"] = split.others;
 }
 BENCHMARK(BuildAndSubmit)->ArgName("cull")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

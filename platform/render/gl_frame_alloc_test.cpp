@@ -5,20 +5,15 @@
 // frame above it outside the C and C++ runtimes lies in this program, the driver's when it lies in
 // the driver's library.
 #include <GLES3/gl3.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/render/camera.h"
 #include "platform/render/frame_builder.h"
+#include "platform/render/gl_alloc_by_caller.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -26,68 +21,13 @@
 #include "platform/render/render.h"
 #include "platform/render/sky_dome.h"
 #include "platform/scene/world.h"
-#include "tests/support/alloc_counter.h"
 #include "tests/support/resident_gl_driver.h"
 
 namespace tv {
 namespace {
 
-const void* ModuleOf(const void* address) {
-  Dl_info info{};
-  return dladdr(address, &info) ? info.dli_fbase : nullptr;
-}
-
-void OwnMarker() {}
-
-// Heap allocations made on this thread while `work` runs, split by whose code asked for them.
-struct Allocations {
-  int ours = 0, others = 0;
-};
-
-template <class Work>
-Allocations CountByCaller(Work&& work) {
-  std::FILE* log = std::tmpfile();
-  if (!log) return {-1, -1};
-  std::fflush(stderr);
-  const int savedErr = dup(2);
-  dup2(fileno(log), 2);
-  ::tv::testing::TraceAllocations(true);
-  work();
-  ::tv::testing::TraceAllocations(false);
-  dup2(savedErr, 2);
-  close(savedErr);
-
-  const void* self = ModuleOf(reinterpret_cast<const void*>(&OwnMarker));
-  const void* libc = ModuleOf(reinterpret_cast<const void*>(&std::fprintf));
-  const void* libcxx = ModuleOf(reinterpret_cast<const void*>(static_cast<void* (*)(std::size_t)>(&::operator new)));
-  Allocations out;
-  std::rewind(log);
-  char line[1024];
-  bool inAllocator = true, decided = false;
-  while (std::fgets(line, sizeof line, log)) {
-    if (line[0] == '-' && line[1] == '-') {
-      if (!decided) ++out.ours;  // no caller found: counted against us
-      inAllocator = true, decided = false;
-      continue;
-    }
-    if (decided) continue;
-    if (inAllocator) {  // the counting allocator's own frames, up to the entry point that was called
-      for (const char* entry : {"(malloc+", "(calloc+", "(realloc+", "(aligned_alloc+", "(posix_memalign+",
-                                "(memalign+", "(valloc+", "(pvalloc+"})
-        if (std::strstr(line, entry)) inAllocator = false;
-      continue;
-    }
-    const char* open = std::strrchr(line, '[');
-    if (!open) continue;
-    const void* address = reinterpret_cast<const void*>(std::strtoull(open + 1, nullptr, 16));
-    const void* module = ModuleOf(address);
-    if (module == libc || module == libcxx) continue;
-    (module == self ? out.ours : out.others) += 1;
-    decided = true;
-  }
-  std::fclose(log);
-  return out;
-}
+using ::tv::testing::Allocations;
+using ::tv::testing::CountByCaller;
 
 // A short stretch of track: ground, props of several shapes repeated, a see-through decal on each.
 const char* kPieces[] = {
