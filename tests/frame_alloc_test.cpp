@@ -32,15 +32,7 @@ constexpr float kFrame = 1 / 60.f;
 
 struct GameRun : tv::testing::RunningGame {
   GameRun() : RunningGame("alloc", 3) {}
-  void Frame() {
-    world.BeginFrame(app::TakeFrameStep(kFrame));
-    app::BeforeInput(input, now());
-    input.BeginFrame(now());
-    app::UpdateReplayFrame(world, input, 480, 800, kFrame);
-    app::LayOutInterface(480, 800);
-    app::AfterFrame();
-    world.EndFrame();
-  }
+  void Frame() { Step(app::TakeFrameStep(kFrame)); }  // headless, the clock's step is kFrame itself
   void Until(double t) {
     while (now() < t) Frame();
   }

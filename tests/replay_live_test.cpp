@@ -25,13 +25,7 @@ struct Game : tv::testing::RunningGame {
   void Frame() {
     float dt = 0;
     if (!app::NextReplayStep(&dt)) dt = app::TakeFrameStep(kFrame);
-    world.BeginFrame(dt);
-    app::BeforeInput(input, now());
-    input.BeginFrame(now());
-    app::UpdateReplayFrame(world, input, 480, 800, dt);
-    app::LayOutInterface(480, 800);
-    app::AfterFrame();
-    world.EndFrame();
+    Step(dt);
   }
   void Until(double t) {
     while (now() < t) Frame();

@@ -6,7 +6,7 @@
 //
 //   struct Game : tv::testing::RunningGame {
 //     Game() : RunningGame("replay-live", 5) {}
-//     void Frame() { world.BeginFrame(app::TakeFrameStep(kFrame)); ... world.EndFrame(); }
+//     void Frame() { Step(app::TakeFrameStep(kFrame)); }
 //   };
 #pragma once
 
@@ -58,6 +58,17 @@ struct RunningGame {
   RunningGame& operator=(const RunningGame&) = delete;
 
   double now() const { return world.clock().unscaledSinceStart; }
+  // One frame `dt` long as the program steps it, on a 480 x 800 screen: the recorder (or a replay)
+  // sees its input, the interface is laid out, the after-frame hooks run.
+  void Step(float dt) {
+    world.BeginFrame(dt);
+    app::BeforeInput(input, now());
+    input.BeginFrame(now());
+    app::UpdateReplayFrame(world, input, 480, 800, dt);
+    app::LayOutInterface(480, 800);
+    app::AfterFrame();
+    world.EndFrame();
+  }
 };
 
 }  // namespace tv::testing
