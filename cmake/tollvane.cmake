@@ -36,6 +36,15 @@ function(tv_test name)
     TIMEOUT 300)
 endfunction()
 
+# tv_uses_server(TARGET): a test or bench that starts the game's own web service gets the server
+# program's path as TV_SERVER_PROGRAM and is built after it. Nothing when the target was not made.
+function(tv_uses_server target)
+  if(TARGET ${target})
+    target_compile_definitions(${target} PRIVATE TV_SERVER_PROGRAM="$<TARGET_FILE:tollvane-server>")
+    add_dependencies(${target} tollvane-server)
+  endif()
+endfunction()
+
 # tv_bench(NAME SOURCES ... [DEPS ...])
 function(tv_bench name)
   if(NOT TV_BUILD_BENCH)

@@ -2,8 +2,5 @@
 if(TARGET tv_app_parts AND TARGET tv_online_screens AND TARGET tollvane-server)
   tv_test(tv_online_screens_test SOURCES online_screens_test.cpp ${PROJECT_SOURCE_DIR}/server/test_support.cpp
     DEPS tv_app_parts tv_online_screens)
-  if(TARGET tv_online_screens_test)
-    add_dependencies(tv_online_screens_test tollvane-server)
-    target_compile_definitions(tv_online_screens_test PRIVATE TV_SERVER_PROGRAM="$<TARGET_FILE:tollvane-server>")
-  endif()
+  tv_uses_server(tv_online_screens_test)
 endif()
