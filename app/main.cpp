@@ -28,6 +28,7 @@
 #include "platform/render/frame_pacing.h"
 #include "platform/render/presenter.h"
 #include "platform/scene/random.h"
+#include "platform/scene/verbose.h"
 #include "platform/scene/state_dump.h"
 #include "platform/scene/world.h"
 
@@ -63,6 +64,7 @@ int Run(const app::Options& o, const char* argv0) {
   tv::World world;
   world.SetContentDir(FindContentDir(o, argv0));
   tv::Random::Seed(o.seed);
+  tv::SetVerbose(o.verbose);
   app::RegisterAllComponents();
 
   tv::Input& input = tv::Input::Get();

@@ -60,6 +60,8 @@ std::unique_ptr<CLI::App> MakeApp(Options& o, Raw& raw) {
   text("--scene", "NAME", o.scene, "start at that scene instead of the logo", game);
   app->add_flag("--mute", o.mute, "no sound")->group(game);
   app->add_flag("--fullscreen", o.fullscreen, "fill the screen")->group(game);
+  app->add_flag("--verbose", o.verbose, "print the game's debug lines (scene changes, advert status, crash kinds)")
+      ->group(game);
   text("--fps", "N", raw.fps, "frame rate in a window for this launch, 0..1000 (0: uncapped; default: the setting)",
        game);
   text("--window", "WxH", raw.window, "the window's size in pixels, 120..4096 each (default 480x800)", game);

@@ -43,6 +43,8 @@ struct Options {
   std::string pacingFile;
   // How the house adverts fill: normal, nofill, fail or slow (tests of the advert paths).
   std::string adverts = "normal";
+  // --verbose: the game's own debug lines (scene changes, advert status, a crash's kind) on stderr.
+  bool verbose = false;
   bool help = false;
 };
 

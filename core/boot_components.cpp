@@ -11,6 +11,7 @@
 #include "core/profile_env.h"
 #include "platform/anim/animator.h"
 #include "platform/scene/time.h"
+#include "platform/scene/verbose.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/ui_system.h"
@@ -96,7 +97,7 @@ void PreLoader::OnFrame(float /*dt*/) {
     if ((group ? group->alpha : fadeAlpha_) >= 1) {
       changing_ = true;
       object().world().LoadScene("LoadData");
-      std::fprintf(stderr, "Change the Scene..\n");
+      tv::VerboseLine("Change the Scene..");
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/net/http.h"
 #include "platform/net/xml_document.h"
 #include "platform/scene/task.h"
+#include "platform/scene/verbose.h"
 
 namespace game {
 namespace {
@@ -25,7 +26,7 @@ bool IsCountryCode(std::string_view code) {
 }
 
 tv::Task Lookup(std::string address) {
-  std::printf("Country lookup: %s\n", address.c_str());
+  tv::VerboseLine("Country lookup: %s", address.c_str());
   net::HttpClient& client = net::HttpClient::Main();
   net::Request request = client.Get(address);
   co_await request;

@@ -10,6 +10,7 @@
 #include "platform/physics/contact.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/verbose.h"
 #include "platform/scene/world.h"
 #include "runner/camera_controller.h"
 #include "runner/enemy_controller.h"
@@ -202,7 +203,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     stopMoveLeftRight = true;
   }
   CancelInvoke();
-  std::fprintf(stderr, "Die : %.*s\n", static_cast<int>(tv::EnumTraits<TypeFalling>::Info().NameOf(static_cast<int>(typeDie)).size()),
+  tv::VerboseLine("Die : %.*s", static_cast<int>(tv::EnumTraits<TypeFalling>::Info().NameOf(static_cast<int>(typeDie)).size()),
                tv::EnumTraits<TypeFalling>::Info().NameOf(static_cast<int>(typeDie)).data());
   float delay = 1;
   switch (typeDie) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/scene/verbose.h"
 #include "services/call_notifications.h"
 
 namespace game {
@@ -11,7 +12,7 @@ using tv::ads::AdEvent;
 ADSController* ADSController::Instance = nullptr;
 
 namespace {
-void Log(const char* line) { std::fprintf(stderr, "%s\n", line); }
+void Log(const char* line) { tv::VerboseLine("%s", line); }
 }  // namespace
 
 void ADSController::OnCreate() {

@@ -5,6 +5,7 @@
 
 #include "core/profile_env.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/verbose.h"
 #include "services/local_notification.h"
 
 namespace game {
@@ -130,7 +131,7 @@ void CallNotifications::ScheduleReminder() {
   LocalNotification::CancelNotification(kReminderId);
   const ReminderPlan plan = PlanReminder(Days(), minDate, LocalNow());
   timeDelay = static_cast<int>(plan.timeDelay);
-  std::fprintf(stderr, "=====\nRimind after: %d days count down: %d secs\n======\n", plan.days, timeDelay);
+  tv::VerboseLine("=====\nRimind after: %d days count down: %d secs\n======", plan.days, timeDelay);
   const std::string title = LocalText("notifiTitle", "Tollvane");
   const std::string text = LocalText("notifiContent", "You can be the best! Hurry back and put your skills at test!");
   const NotificationColor color{255, 68, 68, 255};

@@ -73,6 +73,22 @@ TEST_F(Cli, TheWholeGameRepeatsFromAFreshProfile) {
   EXPECT_EQ(j["store"]["SaveOldDay"], "1;1;2026") << "headless runs read the pinned calendar";
 }
 
+TEST_F(Cli, APlayerSeesNoDebugLinesUnlessTheyAreAskedFor) {
+  // Logo, loading, the menu (adverts load, the reminder is planned) and the start of a run.
+  std::string script = Write("run.txt", "8.0 tap\n");
+  for (const bool verbose : {false, true}) {
+    fs::remove_all(dir / "data");
+    Result r = Run("--headless --seconds 12 --input " + script + (verbose ? " --verbose" : ""));
+    ASSERT_EQ(r.status, 0) << r.err;
+    if (!verbose) {
+      EXPECT_EQ(r.err, "") << "a launch with nothing wrong prints nothing";
+    } else {
+      for (const char* line : {"scene: MainGame", "Banner: ", "Rimind after: "})
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << " in:\n" << r.err;
+    }
+  }
+}
+
 TEST_F(Cli, BadInputStopsWithAReasonAndAnExitCode) {
   std::string badScript = Write("bad.txt", "0.5 tap\n1.0 swipe sideways\n");
   std::string badScene = Write("scenes/Broken.json", "{\"objects\": [{\"name\": 5}]}");

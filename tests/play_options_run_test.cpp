@@ -15,8 +15,11 @@ using nlohmann::json;
 
 class PlayOptionsRun : public tv::testing::GameLaunchTest {
  protected:
-  // Runs the game headless on the test's data folder; the dump, or a discarded json.
-  json Run(const std::string& script, double seconds) { return Launch(dir / "data", script, seconds); }
+  // Runs the game headless on the test's data folder; the dump, or a discarded json. Verbose, for the
+  // crash's kind on stderr.
+  json Run(const std::string& script, double seconds) {
+    return Launch(dir / "data", script, seconds, "--verbose");
+  }
 };
 
 TEST_F(PlayOptionsRun, OptionsAndKeysSurviveARestart) {

@@ -27,8 +27,9 @@ class RunScenario : public tv::testing::GameLaunchTest {
   // A profile that has been through the guide.
   void SeedProfileAfterGuide() { tv::testing::WriteProfile(dir / "profile"); }
 
-  // A fresh copy of the profile for each run, so every row starts from the same launch.
-  json RunTo(double seconds) { return Launch(FreshCopy(dir / "profile"), script, seconds); }
+  // A fresh copy of the profile for each run, so every row starts from the same launch; verbose, for
+  // the crash's kind on stderr.
+  json RunTo(double seconds) { return Launch(FreshCopy(dir / "profile"), script, seconds, "--verbose"); }
 
   // Not the copy of the runner the new-best screen keeps, made before the run.
   static const json* Component(const json& dump, const std::string& objectName, const std::string& type) {

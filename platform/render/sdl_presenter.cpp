@@ -16,6 +16,7 @@
 #include "platform/render/presenter.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/sdl_input.h"
+#include "platform/scene/verbose.h"
 
 namespace tv {
 namespace {
@@ -185,7 +186,7 @@ class SdlPresenter final : public Presenter {
       trusted_ = true;
       pacer_.SetRate(0);
     } else {
-      std::fprintf(stderr, "tollvane: the display does not wait on vsync; frames are paced by the clock\n");
+      VerboseLine("tollvane: the display does not wait on vsync; frames are paced by the clock");
       SDL_GL_SetSwapInterval(0);
       swapInterval_ = 0;
       pacer_.SetRate(rate_);

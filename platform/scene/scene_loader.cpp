@@ -17,6 +17,7 @@
 
 #include "platform/scene/color_text.h"
 #include "platform/scene/text_file.h"
+#include "platform/scene/verbose.h"
 #include "platform/scene/world.h"
 
 namespace tv {
@@ -435,7 +436,7 @@ bool World::ApplyPendingScene() {
   pendingScene_.clear();
   std::string error;
   if (!LoadSceneNow(name, &error)) return false;  // the app reports lastError()
-  std::fprintf(stderr, "scene: %s\n", name.c_str());
+  VerboseLine("scene: %s", name.c_str());
   return true;
 }
 
