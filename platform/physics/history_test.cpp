@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/physics/physics_test_scene.h"
@@ -84,6 +86,82 @@ TEST(History, APileTumblesTheSameWhateverTheWorldWentThroughBefore) {
   }
   // The balls did meet the blocks and each other, so the order of pairs had its chance to matter.
   EXPECT_GT(fresh.physics.pairsBegun(), 6u);
+}
+
+// How a track gets made: first to last, last to first, or a piece a step among things that come and go
+// (a window spreads its loading over frames, a headless launch makes it all in one).
+enum class Making { inOrder, reversed, spread };
+
+struct Ride {
+  std::vector<Vec3> path;  // the runner after each step
+  std::string heard;       // the runner's contact calls, in order
+};
+
+// A runner stands on ground boxes that code slides toward it, into a barrier of two parts whose fronts
+// meet the runner in the same step.
+Ride RideIntoBarrier(Making making) {
+  Scene s;
+  std::vector<std::function<void()>> pieces;
+  std::vector<SceneObject*> track;
+  for (int i = 0; i < 5; ++i)
+    pieces.push_back([&s, &track, i] { track.push_back(s.Box("Ground", {0, -0.5f, 8.f * i}, {3, 1, 8})); });
+  pieces.push_back([&s, &track, &making] {
+    SceneObject* chunk = s.world.CreateObject("Barrier");
+    chunk->transform().SetLocalPosition({0, 0, 6});
+    track.push_back(chunk);
+    auto face = [&] { s.Box("Face", {0, 1, -0.9f}, {2, 2, 0.2f}, chunk); };
+    auto body = [&] { s.Box("Body", {0, 1, 0}, {2, 2, 2}, chunk); };
+    if (making == Making::reversed) {
+      body();
+      face();
+    } else {
+      face();
+      body();
+    }
+  });
+  if (making == Making::reversed) std::reverse(pieces.begin(), pieces.end());
+  // Spread: things made before the track leave two at a time as each piece comes, so a piece's
+  // colliders are handed the slots they leave, not the next ones.
+  std::vector<SceneObject*> passing;
+  if (making == Making::spread)
+    for (int i = 0; i < 2 * static_cast<int>(pieces.size()); ++i)
+      passing.push_back(s.Box("Passing", {5.f + i, 0, 0}, {1, 1, 1}));
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (making == Making::spread) {
+      s.world.Destroy(passing[2 * i]);
+      s.world.Destroy(passing[2 * i + 1]);
+      s.Step();
+    }
+    pieces[i]();
+    if (making == Making::spread) s.Step();
+  }
+  SceneObject* runner = s.Runner({0, 1.0f, 0}, true);
+  s.physics.ForgetHistory();
+  Ride ride;
+  for (int step = 0; step < 40; ++step) {
+    for (SceneObject* o : track) o->transform().Translate({0, 0, -0.25f});
+    s.Step();
+    ride.path.push_back(runner->transform().position());
+  }
+  for (const Recorder::Call& c : runner->Get<Recorder>()->calls) ride.heard += std::string(1, c.kind) + ":" + c.other + " ";
+  return ride;
+}
+
+TEST(History, ARideRepeatsWhateverOrderTheTrackWasMadeIn) {
+  const Ride expected = RideIntoBarrier(Making::inOrder);
+  // The runner did reach both parts of the barrier.
+  EXPECT_NE(expected.heard.find("b:Face"), std::string::npos) << expected.heard;
+  EXPECT_NE(expected.heard.find("b:Body"), std::string::npos) << expected.heard;
+  for (Making making : {Making::reversed, Making::spread}) {
+    const Ride got = RideIntoBarrier(making);
+    EXPECT_EQ(got.heard, expected.heard) << "made " << static_cast<int>(making);
+    ASSERT_EQ(got.path.size(), expected.path.size());
+    for (size_t i = 0; i < got.path.size(); ++i) {
+      EXPECT_EQ(got.path[i].x, expected.path[i].x) << "step " << i << ", made " << static_cast<int>(making);
+      EXPECT_EQ(got.path[i].y, expected.path[i].y) << "step " << i << ", made " << static_cast<int>(making);
+      EXPECT_EQ(got.path[i].z, expected.path[i].z) << "step " << i << ", made " << static_cast<int>(making);
+    }
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ struct ColliderEntry {
   bool inBullet = false;  // shape valid and placed in the Bullet world
   bool warned = false;    // the left-out line was written
   bool referenced = false;  // scratch: a pair still names it
+  bool rejoin = false;      // scratch: Rebuild took it out of Bullet and puts it back
   int body = -1;          // body slot when part of a Rigidbody
   int child = -1;         // index in the body's compound, or -1 for an object of its own
   std::unique_ptr<btCollisionObject> object;  // own object (static colliders, triggers)
@@ -56,6 +57,7 @@ struct BodyEntry {
   bool kinematic = false, gravity = true, freeze = false;
   float mass = 1, drag = 0, angularDrag = 0;
   bool shapeDirty = true;
+  bool rejoin = false;  // scratch: Rebuild took it out of Bullet and puts it back
   btTransform previous = btTransform::getIdentity();  // placement before the last step (interpolation)
 };
 
@@ -99,6 +101,18 @@ class PairFilter : public btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+// Where a collider or body is and what it is, for ordering them by place at a reset (physics_reset.cpp).
+struct PlaceKey {
+  btVector3 origin{0, 0, 0};
+  btQuaternion rotation = btQuaternion::getIdentity();
+  int layer = 0, kind = 0;
+  btVector3 size{0, 0, 0};
+  const SceneObject* object = nullptr;  // the last word on a tie: its place in the scene's tree
+  const void* component = nullptr;
+  bool live = true;  // retired colliders still named by a pair go after the live ones
+  int oldSlot = 0;
+};
+
 struct PhysicsWorld::Impl {
   explicit Impl(World& w);
   ~Impl();
@@ -124,7 +138,9 @@ struct PhysicsWorld::Impl {
   std::vector<Component*> receivers;
   std::vector<Collider*> scratchColliders;
   std::vector<int> scratchSlots;
-  std::vector<int> rebuildOrder;  // Rebuild's: own-object collider slots, then body slots, in the order placed
+  std::vector<int> rebuildOrder;  // Rebuild's: slots in their new order
+  std::vector<int> slotMap;       // Rebuild's: old slot -> new slot
+  std::vector<PlaceKey> placeKeys;  // Rebuild's: what each old slot holds and where
   btSphereShape probeSphere{1};
   btCollisionObject probe;
   bool dispatching = false;
@@ -167,6 +183,8 @@ struct PhysicsWorld::Impl {
   void SyncForQuery();  // Sync, unless nothing can have moved since the last one
   // physics_reset.cpp
   void Rebuild();
+  void RenumberColliders();
+  void RenumberBodies();
   void WriteBack();
   void FreeRetired();
   int GroupOf(int layer) const { return static_cast<int>(1u << layer); }

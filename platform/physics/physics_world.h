@@ -85,7 +85,9 @@ class PhysicsWorld : public WorldSystem {
   void SyncTransforms();
   // A run starts here: from the next step or query on, what the physics answers depends only on the
   // colliders and bodies present and where they are, not on the steps and changes before (a run
-  // recorded after a long menu repeats after a short one). Contacts under way carry on.
+  // recorded after a long menu repeats after a short one, one loaded over many frames repeats one loaded
+  // in a single frame). Collider and body ids, which order the contact calls and the per-step work, are
+  // numbered afresh in order of place. Contacts under way carry on.
   void ForgetHistory();
   // Colliders and bodies now in the world (for tests and the debug overlay).
   int colliderCount() const;
