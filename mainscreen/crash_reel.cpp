@@ -22,13 +22,16 @@ CrashReel::CrashReel(int samples, int pieces)
       pieces_(static_cast<size_t>(std::max(pieces, 1))),
       looks_(kMaxLooks),
       lookSlots_(kLookSlots, 0),
-      lookMaterials_(kMaxLooks, nullptr) {
+      lookMaterials_(kMaxLooks, nullptr),
+      soundRing_(kSounds) {
   for (ReelLook& look : looks_) look.material.reserve(48);
 }
 
 void CrashReel::Clear() {
   oldest_ = 0;
   samples_ = 0;
+  soundOldest_ = 0;
+  sounds_ = 0;
   pieceHead_ = 0;
   piecesUsed_ = 0;
   open_ = false;
@@ -59,22 +62,58 @@ void CrashReel::BeginSample(tv::Vec3 runner) {
   s.runner = runner;
   s.first = pieceHead_;
   s.count = 0;
+  s.meshes = 0;
   ++samples_;
   open_ = true;
 }
 
-void CrashReel::AddPiece(const ReelPiece& piece) {
-  if (!open_) return;
-  Sample& s = ring_[(oldest_ + static_cast<size_t>(samples_ - 1)) % ring_.size()];
-  if (s.count >= kPiecesPerSample) return;
+bool CrashReel::Store(const ReelPiece& piece) {
   while (piecesUsed_ == pieces_.size()) {
-    if (samples_ <= 1) return;  // this one sample fills the whole store
+    if (samples_ <= 1) return false;  // this one sample fills the whole store
     DropOldest();
   }
   pieces_[pieceHead_] = piece;
   pieceHead_ = (pieceHead_ + 1) % pieces_.size();
   ++piecesUsed_;
-  ++s.count;
+  ++ring_[(oldest_ + static_cast<size_t>(samples_ - 1)) % ring_.size()].count;
+  return true;
+}
+
+void CrashReel::AddPiece(const ReelPiece& piece) {
+  if (!open_) return;
+  Sample& s = ring_[(oldest_ + static_cast<size_t>(samples_ - 1)) % ring_.size()];
+  if (s.count != s.meshes || s.meshes >= kPiecesPerSample) return;  // pieces come before particles
+  if (Store(piece)) ++s.meshes;
+}
+
+void CrashReel::AddParticle(const ReelPiece& particle) {
+  if (!open_) return;
+  const Sample& s = ring_[(oldest_ + static_cast<size_t>(samples_ - 1)) % ring_.size()];
+  if (s.count - s.meshes >= kParticlesPerSample) return;
+  Store(particle);
+}
+
+void CrashReel::AddSound(uint32_t clip, float gain, float pitch, float frameDt) {
+  if (tailDone_ || clip == 0) return;
+  if (static_cast<size_t>(sounds_) == soundRing_.size()) {
+    soundOldest_ = (soundOldest_ + 1) % soundRing_.size();
+    --sounds_;
+  }
+  ReelSound& s = soundRing_[(soundOldest_ + static_cast<size_t>(sounds_)) % soundRing_.size()];
+  s.time = clock_ + std::max(frameDt, 0.f);
+  s.clip = clip;
+  s.gain = gain;
+  s.pitch = pitch;
+  ++sounds_;
+}
+
+int CrashReel::FirstSoundAt(double t) const {
+  int lo = 0, hi = sounds_;  // sounds are kept in time order
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    (Sound(mid).time < t - 1e-9 ? lo = mid + 1 : hi = mid);
+  }
+  return lo;
 }
 
 void CrashReel::EndSample() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace game {
 namespace {
 
@@ -105,6 +107,68 @@ TEST(CrashReel, AMeshAndMaterialPairIsOneLook) {
   EXPECT_EQ(reel.lookCount(), CrashReel::kMaxLooks) << "the table is full";
   EXPECT_EQ(reel.LookOf(a, &glow, "Glow"), 2) << "a known look is still found";
   EXPECT_EQ(reel.LookOf({5000, 1}, &plain, "Default"), 0) << "a new one shows as the first";
+}
+
+TEST(CrashReel, ParticlesFollowTheSamplesPiecesWithinTheirOwnShare) {
+  CrashReel reel;
+  ASSERT_TRUE(reel.SampleDue(1 / 30.f));
+  reel.BeginSample({});
+  ReelPiece piece, particle;
+  piece.id = 7;
+  particle.id = 9;
+  for (int k = 0; k < 3; ++k) reel.AddPiece(piece);
+  for (int k = 0; k < CrashReel::kParticlesPerSample + 20; ++k) reel.AddParticle(particle);
+  reel.AddPiece(piece);  // too late: the particles have begun
+  reel.EndSample();
+  EXPECT_EQ(reel.MeshPieceCount(0), 3);
+  EXPECT_EQ(reel.PieceCount(0), 3 + CrashReel::kParticlesPerSample) << "a burst keeps to its share";
+  EXPECT_EQ(reel.Piece(0, 2).id, 7u);
+  EXPECT_EQ(reel.Piece(0, 3).id, 9u);
+}
+
+TEST(CrashReel, SoundsKeepTheirMomentsInOrder) {
+  CrashReel reel;
+  const float dt = 1 / 60.f;
+  // Frame by frame: a sound started during frame n is heard with that frame's picture, at n * dt.
+  const struct {
+    int frame;
+    uint32_t clip;
+  } played[] = {{3, 1}, {3, 2}, {40, 3}, {41, 1}, {200, 4}};
+  int next = 0;
+  for (int frame = 1; frame <= 240; ++frame) {
+    for (; next < static_cast<int>(std::size(played)) && played[next].frame == frame; ++next)
+      reel.AddSound(played[next].clip, 0.5f, 0.8f, dt);
+    if (frame == 120) reel.MarkHit();
+    if (reel.SampleDue(dt)) {
+      reel.BeginSample({});
+      reel.EndSample();
+    }
+  }
+  // The fourth sound came before the hit's tail was in; the fifth after, and is not kept.
+  ASSERT_EQ(reel.soundCount(), 4);
+  for (int i = 0; i < reel.soundCount(); ++i) {
+    EXPECT_NEAR(reel.Sound(i).time, played[i].frame * double{dt}, 1e-9) << i;
+    EXPECT_EQ(reel.Sound(i).clip, played[i].clip) << i;
+    EXPECT_EQ(reel.Sound(i).pitch, 0.8f);
+  }
+  const struct {
+    double t;
+    int first;
+  } from[] = {{0, 0}, {3.0 * dt, 0}, {3.5 * dt, 2}, {41.0 * dt, 3}, {10, 4}};
+  for (const auto& c : from) EXPECT_EQ(reel.FirstSoundAt(c.t), c.first) << "from " << c.t;
+  reel.Clear();
+  EXPECT_EQ(reel.soundCount(), 0);
+}
+
+TEST(CrashReel, TheOldestSoundsGiveWay) {
+  CrashReel reel;
+  for (int i = 0; i < CrashReel::kSounds + 10; ++i) {
+    reel.AddSound(static_cast<uint32_t>(i + 1), 1, 1, 0.01f);
+    reel.SampleDue(0.01f);
+  }
+  ASSERT_EQ(reel.soundCount(), CrashReel::kSounds);
+  EXPECT_EQ(reel.Sound(0).clip, 11u);
+  EXPECT_EQ(reel.Sound(CrashReel::kSounds - 1).clip, static_cast<uint32_t>(CrashReel::kSounds + 10));
 }
 
 }  // namespace

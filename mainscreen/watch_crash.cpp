@@ -6,9 +6,12 @@
 
 #include "core/modules.h"
 #include "mainscreen/screen_widgets.h"
+#include "platform/audio/audio_source.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/render_scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
@@ -26,6 +29,9 @@ WatchCrash* g_watch = nullptr;
 // objects can stay exactly where they are.
 constexpr tv::Vec3 kStageOffset{0, -3000, 0};
 constexpr float kHold = 0.5f;  // real seconds the last picture stays before the way back
+constexpr float kMusicDuck = 0.3f;  // the music's share of its volume while a crash is watched
+// Particles are drawn as the particle systems draw them: this mesh, in the system's material.
+constexpr const char* kParticleParts = "gem size=1";
 
 // What of the city a chase camera can see: a little behind the runner, up to the fog ahead.
 bool InView(tv::Vec3 d) { return d.z > -25 && d.z < 200 && std::fabs(d.x) < 90 && std::fabs(d.y) < 120; }
@@ -108,27 +114,95 @@ void WatchCrash::OnCreate() {
   hidden_.reserve(32);
   tv::SceneObject* st = stage.get();
   if (!st) return;
-  proxies_.reserve(CrashReel::kPiecesPerSample);
-  for (int i = 0; i < CrashReel::kPiecesPerSample; ++i) {
+  // The pieces' proxies, then the particles'.
+  constexpr int kProxies = CrashReel::kPiecesPerSample + CrashReel::kParticlesPerSample;
+  proxies_.reserve(kProxies);
+  for (int i = 0; i < kProxies; ++i) {
     tv::SceneObject* o = object().world().CreateObject("Piece", st);
     auto* r = o->Add<tv::MeshRenderer>();
     r->SetEnabled(false);
     proxies_.push_back(r);
   }
   proxyLook_.assign(proxies_.size(), -1);
+  particleMesh_ = tv::Meshes().FromParts(kParticleParts, nullptr);
+  ListenToSounds();
 }
 
 void WatchCrash::OnDestroy() {
-  if (watching_) tv::Time::SetScale(savedScale_);  // never leave the game frozen behind
+  if (watching_) {  // never leave the game frozen, the music down or the replay's sounds behind
+    tv::Time::SetScale(savedScale_);
+    for (tv::VoiceId v : voices_) tv::Audio().Stop(v);
+    DuckMusic(false);
+    watching_ = false;
+  }
+  if (listening_ && listening_->startListenerUser() == this) listening_->SetStartListener(nullptr, nullptr);
+  listening_ = nullptr;
   if (g_watch == this) g_watch = nullptr;
+}
+
+// --- sound ---
+
+// The game's current audio system can be swapped (the app opens its own after boot): the listener
+// follows it.
+void WatchCrash::ListenToSounds() {
+  tv::AudioSystem& audio = tv::Audio();
+  if (listening_ == &audio) return;
+  if (listening_ && listening_->startListenerUser() == this) listening_->SetStartListener(nullptr, nullptr);
+  listening_ = &audio;
+  audio.SetStartListener(&WatchCrash::HeardSound, this);
+  menuClips_ = {audio.FindClip(Modules.audioButton), audio.FindClip(Modules.audioShowMessage),
+                audio.FindClip(Modules.audioTapPlay)};
+}
+
+void WatchCrash::HeardSound(void* self, tv::SoundClipId clip, const tv::VoiceParams& params) {
+  auto* w = static_cast<WatchCrash*>(self);
+  // Loops are the music (turned down while watching, not replayed); taps on buttons and dialogs
+  // opening belong to the screens, not the run.
+  if (!w->recording_ || w->watching_ || params.loop) return;
+  for (tv::SoundClipId menu : w->menuClips_)
+    if (menu && clip == menu) return;
+  w->reel_.AddSound(clip.value, params.gain, params.pitch, tv::Time::delta());
+}
+
+void WatchCrash::PlaySoundsUpTo(double t) {
+  tv::AudioSystem& audio = tv::Audio();
+  for (; nextSound_ < reel_.soundCount() && reel_.Sound(nextSound_).time <= t; ++nextSound_) {
+    const ReelSound& s = reel_.Sound(nextSound_);
+    // Slowed with the picture: a clip's pitch is its speed, so at half pace it lasts twice as long.
+    const tv::VoiceId v = audio.Play(tv::SoundClipId{s.clip}, {.gain = s.gain, .pitch = s.pitch * reel_.Pace(s.time)});
+    voices_[static_cast<size_t>(replayed_ % kReplayVoices)] = v;
+    ++replayed_;
+  }
+}
+
+void WatchCrash::DuckMusic(bool duck) {
+  if (!duck) {
+    for (int i = 0; i < duckedCount_; ++i)
+      if (tv::AudioSource* s = ducked_[static_cast<size_t>(i)].source.get()) s->SetVolume(ducked_[static_cast<size_t>(i)].volume);
+    duckedCount_ = 0;
+    return;
+  }
+  duckedCount_ = 0;
+  auto scan = [&](auto&& self, tv::SceneObject* o) -> void {
+    if (duckedCount_ == static_cast<int>(ducked_.size())) return;
+    if (auto* s = o->Get<tv::AudioSource>(); s && s->loop && s->IsPlaying()) {
+      ducked_[static_cast<size_t>(duckedCount_++)] = {tv::Ref<tv::AudioSource>(s), s->volume};
+      s->SetVolume(s->volume * kMusicDuck);
+    }
+    for (tv::SceneObject* child : o->children()) self(self, child);
+  };
+  for (tv::SceneObject* root : object().world().roots()) scan(scan, root);
 }
 
 // --- recording ---
 
 void WatchCrash::Record(float dt) {
+  ListenToSounds();
+  // Sounds of the frame to come count while a run goes or its crash's tail is still recorded.
+  recording_ = Modules.statusGame != StatusGame::menu && Modules.statusGame != StatusGame::stop;
   switch (Modules.statusGame) {
     case StatusGame::menu:
-      if (reel_.sampleCount() > 0 || reel_.hit()) reel_.Clear();  // a new run: the old crash is gone
+      if (reel_.sampleCount() > 0 || reel_.hit() || reel_.soundCount() > 0) reel_.Clear();  // a new run: the old crash is gone
       ShowResultButton();
       return;
     case StatusGame::over:
@@ -162,7 +236,31 @@ void WatchCrash::Sample() {
     piece.tint = r->tint;
     reel_.AddPiece(piece);
   }
+  SampleParticles(at);
   reel_.EndSample();
+}
+
+void WatchCrash::SampleParticles(tv::Vec3 runner) {
+  tv::RenderScene* scene = tv::RenderScene::Find(object().world());
+  for (tv::ParticleSystem* p : scene->particles) {
+    const int alive = p->aliveCount();
+    if (alive == 0 || !InView(p->transform().position() - runner)) continue;
+    const uint16_t look = reel_.LookOf(particleMesh_, tv::Materials().Get(p->material), p->material);
+    for (int i = 0; i < alive; ++i) {
+      const tv::ParticleSystem::Piece& q = p->pieces()[i];
+      // Sized and coloured along its life, turned by its spin, as the particle systems draw them.
+      const float t = q.age / q.life, size = p->startSize + (p->endSize - p->startSize) * t;
+      ReelPiece piece;
+      piece.id = UINT32_MAX;
+      piece.look = look;
+      piece.position = q.position;
+      piece.rotation = tv::Quat::Euler({q.spin, q.spin * 0.7f, 0});
+      piece.scale = {size, size, size};
+      piece.tint = tv::Lerp(p->startColor, p->endColor, t);
+      piece.velocity = q.velocity;
+      reel_.AddParticle(piece);
+    }
+  }
 }
 
 void WatchCrash::ShowResultButton() {
@@ -209,6 +307,7 @@ bool WatchCrash::Watch() {
   }
   Modules.PlayAudioClipFree(Modules.audioButton, false);
   watching_ = true;
+  DuckMusic(true);
   savedScale_ = tv::Time::scale();
   tv::Time::SetScale(0);
   HideOtherCanvases();
@@ -220,14 +319,22 @@ bool WatchCrash::Watch() {
   slowShown_ = false;
   time_ = reel_.startTime();
   hold_ = 0;
+  nextSound_ = reel_.FirstSoundAt(time_);
+  replayed_ = 0;
   chase_.Reset(reel_.Runner(reel_.At(time_).a));
   ShowMoment(time_, 0);
+  PlaySoundsUpTo(time_);
   return true;
 }
 
 void WatchCrash::Finish() {
   if (!watching_) return;
   watching_ = false;
+  if (time_ < reel_.endTime()) {  // ended early: what the replay started goes quiet with it
+    for (tv::VoiceId v : voices_) tv::Audio().Stop(v);
+  }
+  voices_.fill({});
+  DuckMusic(false);
   if (tv::SceneObject* st = stage.get()) st->SetActive(false);
   ShowOnce(overlay, false);
   for (const tv::Ref<tv::ui::Canvas>& c : hidden_)
@@ -245,16 +352,34 @@ void WatchCrash::ButtonBack() {
   Finish();
 }
 
+void WatchCrash::Place(int proxy, const ReelPiece& at, tv::Vec3 position, tv::Quat rotation, tv::Vec3 scale,
+                       tv::Color tint) {
+  tv::MeshRenderer* r = proxies_[static_cast<size_t>(proxy)];
+  if (proxyLook_[static_cast<size_t>(proxy)] != at.look) {
+    const ReelLook& look = reel_.look(at.look);
+    r->material = look.material;
+    r->Rebuild();
+    r->SetMesh(look.mesh);
+    proxyLook_[static_cast<size_t>(proxy)] = at.look;
+  }
+  tv::Transform& tr = r->transform();
+  tr.SetLocalPosition(position + kStageOffset);
+  tr.SetLocalRotation(rotation);
+  tr.SetLocalScale(scale);
+  r->tint = tint;
+  if (!r->enabled()) r->SetEnabled(true);
+}
+
 void WatchCrash::ShowMoment(double t, float realDt) {
   const CrashReel::Moment m = reel_.At(t);
-  const int count = std::min(reel_.PieceCount(m.a), static_cast<int>(proxies_.size()));
-  const int countB = reel_.PieceCount(m.b);
-  for (int k = 0; k < count; ++k) {
+  const int meshes = std::min(reel_.MeshPieceCount(m.a), CrashReel::kPiecesPerSample);
+  const int meshesB = reel_.MeshPieceCount(m.b);
+  for (int k = 0; k < meshes; ++k) {
     const ReelPiece& a = reel_.Piece(m.a, k);
     tv::Vec3 position = a.position, scale = a.scale;
     tv::Quat rotation = a.rotation;
     tv::Color tint = a.tint;
-    if (m.b != m.a && k < countB) {
+    if (m.b != m.a && k < meshesB) {
       const ReelPiece& b = reel_.Piece(m.b, k);
       if (b.id == a.id && b.look == a.look) {
         position = tv::Lerp(a.position, b.position, m.blend);
@@ -263,23 +388,22 @@ void WatchCrash::ShowMoment(double t, float realDt) {
         tint = tv::Lerp(a.tint, b.tint, m.blend);
       }
     }
-    tv::MeshRenderer* r = proxies_[static_cast<size_t>(k)];
-    if (proxyLook_[static_cast<size_t>(k)] != a.look) {
-      const ReelLook& look = reel_.look(a.look);
-      r->material = look.material;
-      r->Rebuild();
-      r->SetMesh(look.mesh);
-      proxyLook_[static_cast<size_t>(k)] = a.look;
-    }
-    tv::Transform& tr = r->transform();
-    tr.SetLocalPosition(position + kStageOffset);
-    tr.SetLocalRotation(rotation);
-    tr.SetLocalScale(scale);
-    r->tint = tint;
-    if (!r->enabled()) r->SetEnabled(true);
+    Place(k, a, position, rotation, scale, tint);
   }
-  for (int k = count; k < shown_; ++k) proxies_[static_cast<size_t>(k)]->SetEnabled(false);
-  shown_ = count;
+  for (int k = meshes; k < shownPieces_; ++k) proxies_[static_cast<size_t>(k)]->SetEnabled(false);
+  shownPieces_ = meshes;
+
+  // Particles live too briefly to be matched from sample to sample: each flies on from its sample.
+  const int particles =
+      std::min(reel_.PieceCount(m.a) - reel_.MeshPieceCount(m.a), CrashReel::kParticlesPerSample);
+  const float since = static_cast<float>(m.blend * (reel_.SampleTime(m.b) - reel_.SampleTime(m.a)));
+  for (int k = 0; k < particles; ++k) {
+    const ReelPiece& a = reel_.Piece(m.a, reel_.MeshPieceCount(m.a) + k);
+    Place(CrashReel::kPiecesPerSample + k, a, a.position + a.velocity * since, a.rotation, a.scale, a.tint);
+  }
+  for (int k = particles; k < shownParticles_; ++k)
+    proxies_[static_cast<size_t>(CrashReel::kPiecesPerSample + k)]->SetEnabled(false);
+  shownParticles_ = particles;
 
   const tv::Vec3 runner = tv::Lerp(reel_.Runner(m.a), reel_.Runner(m.b), m.blend);
   const double slowFrom = reel_.hitTime() - CrashReel::kSlow;
@@ -312,11 +436,8 @@ void WatchCrash::OnAfterFrame(float) {
       return;
     }
   } else {
-    const double before = time_;
     time_ = std::min(time_ + static_cast<double>(real * reel_.Pace(time_)), reel_.endTime());
-    // The hit is heard again as the replay reaches it.
-    if (before < reel_.hitTime() && time_ >= reel_.hitTime())
-      Modules.PlayAudioClipFree(Modules.audioColliderDie, false);
+    PlaySoundsUpTo(time_);
   }
   ShowMoment(time_, real);
 }

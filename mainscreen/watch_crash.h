@@ -1,27 +1,34 @@
 #pragma once
 // WatchCrash: the last crash, watched again. While a run goes it keeps a CrashReel of what was drawn
-// near the runner; after the hit, the continue offer's WATCH button and the one over the result
-// screens play the last 8 s from a chase camera, half speed over the last stretch, then put the
-// player back exactly where they were.
+// near the runner, the particles flying by and the sounds the run played; after the hit, the continue
+// offer's WATCH button and the one over the result screens play the last 8 s from a chase camera,
+// half speed over the last stretch, then put the player back exactly where they were.
 //
 //   watch  -> the run stays frozen (time scale 0: the offer's ring, timers and the world wait), every
-//             other canvas is switched off, the stage's pieces show the reel far below the city
-//   ends   -> at the reel's end, on BACK or on the back key: stage off, the canvases and the time
-//             scale as they were; nothing of the run or the profile has changed
+//             other canvas is switched off, the stage's pieces show the reel far below the city, each
+//             recorded sound plays again at its moment (at half pitch in the slow stretch, so it lasts
+//             as long as its slowed picture) and the music is turned down
+//   ends   -> at the reel's end, on BACK or on the back key: stage off, the canvases, the music and
+//             the time scale as they were; nothing of the run or the profile has changed. Ended early,
+//             the replayed sounds stop with it; at the end, the last of them rings out
 //
 // Scene data: a root object with this component, its `stage` (inactive, at the origin, holding a
 // tv::Camera of a lower depth than the run's, `chaseCamera`), its `overlay` canvas, and the
 // `resultButton` on a canvas of its own above the result screens.
-// Does not: re-run the game (the reel holds pictures, not inputs), record sound (only the hit is heard
-// again) or particles, or keep a crash past the next run's start.
+// Does not: re-run the game (the reel holds pictures and sounds, not inputs), keep the menu's and
+// dialogs' own sounds or the music in the reel, or keep a crash past the next run's start.
 
+#include <array>
 #include <vector>
+
+#include "platform/audio/audio_system.h"
 
 #include "mainscreen/crash_reel.h"
 #include "platform/scene/component.h"
 #include "runner/chase_camera.h"
 
 namespace tv {
+class AudioSource;
 class MeshRenderer;
 namespace ui {
 class Canvas;
@@ -61,6 +68,10 @@ class WatchCrash : public tv::Component {
 
   const CrashReel& reel() const { return reel_; }
   double watchTime() const { return time_; }
+  // The sounds this watch has played again so far, the newest last (at most kReplayVoices).
+  static constexpr int kReplayVoices = 32;
+  int replayedCount() const { return replayed_; }
+  tv::VoiceId ReplayedVoice(int i) const { return voices_[static_cast<size_t>(i % kReplayVoices)]; }
 
   void OnCreate() override;
   void OnDestroy() override;
@@ -69,7 +80,13 @@ class WatchCrash : public tv::Component {
  private:
   void Record(float dt);
   void Sample();
+  void SampleParticles(tv::Vec3 runner);
+  void ListenToSounds();
+  static void HeardSound(void* self, tv::SoundClipId clip, const tv::VoiceParams& params);
+  void PlaySoundsUpTo(double t);
+  void DuckMusic(bool duck);
   void ShowMoment(double t, float realDt);
+  void Place(int proxy, const ReelPiece& at, tv::Vec3 position, tv::Quat rotation, tv::Vec3 scale, tv::Color tint);
   void ShowResultButton();
   void HideOtherCanvases();
   void UpdateTexts();
@@ -78,8 +95,22 @@ class WatchCrash : public tv::Component {
   ChaseCamera chase_;
   std::vector<tv::MeshRenderer*> proxies_;
   std::vector<int> proxyLook_;  // the look each proxy shows, -1 none
-  int shown_ = 0;               // proxies switched on
+  int shownPieces_ = 0;         // proxies switched on, from the first
+  int shownParticles_ = 0;      // particle proxies switched on, from kPiecesPerSample
   std::vector<tv::Ref<tv::ui::Canvas>> hidden_;
+  tv::AudioSystem* listening_ = nullptr;  // the audio system whose sounds are recorded
+  std::array<tv::SoundClipId, 3> menuClips_{};  // buttons and dialogs: not part of the run
+  bool recording_ = false;
+  tv::MeshId particleMesh_;
+  int nextSound_ = 0;  // the next reel sound to play again
+  int replayed_ = 0;
+  std::array<tv::VoiceId, kReplayVoices> voices_{};
+  struct Ducked {
+    tv::Ref<tv::AudioSource> source;
+    float volume = 1;
+  };
+  std::array<Ducked, 4> ducked_{};
+  int duckedCount_ = 0;
   bool watching_ = false;
   bool slowShown_ = false;
   float savedScale_ = 1;

@@ -12,7 +12,9 @@
 
 #include "mainscreen/continue_dialogs.h"
 #include "mainscreen/watch_crash.h"
+#include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/state_dump.h"
 #include "tests/support/main_scene.h"
 
@@ -23,10 +25,46 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr const char* kOffer = "MainGame/containMainGame/Dialogs/mesSaveMeBox";
+constexpr const char* kMusic = "MainGame/containMainGame/CamContent/MainCamera";
+
+// Every sound that starts while it is alive, with the watch's reel time at that moment; whoever
+// listened before still hears them.
+class SoundLog {
+ public:
+  struct Heard {
+    uint32_t clip;
+    float pitch;
+    double at;
+  };
+  explicit SoundLog(const WatchCrash& watch)
+      : watch_(watch), before_(tv::Audio().startListener()), user_(tv::Audio().startListenerUser()) {
+    tv::Audio().SetStartListener(&SoundLog::Hear, this);
+  }
+  ~SoundLog() { tv::Audio().SetStartListener(before_, user_); }
+  // What was heard but the taps on buttons.
+  std::vector<Heard> Run() const {
+    std::vector<Heard> run;
+    const uint32_t tap = tv::Audio().FindClip(Modules.audioButton).value;
+    for (const Heard& h : heard) if (h.clip != tap) run.push_back(h);
+    return run;
+  }
+  std::vector<Heard> heard;
+
+ private:
+  static void Hear(void* self, tv::SoundClipId clip, const tv::VoiceParams& p) {
+    auto* log = static_cast<SoundLog*>(self);
+    log->heard.push_back({clip.value, p.pitch, log->watch_.watchTime()});
+    if (log->before_) log->before_(log->user_, clip, p);
+  }
+  const WatchCrash& watch_;
+  tv::AudioSystem::StartListener before_;
+  void* user_;
+};
 
 class WatchTheCrash : public MainSceneTest {
  public:
   void SetUp() override {
+    tv::Audio().LoadClipFolder("content/audio");  // the run's sounds, heard on the null device
     ASSERT_NO_FATAL_FAILURE(LoadMainScene("Wch00123456789abcdef"));
     Modules.gameGuide = "NO";
     Modules.bonusFirst = 1;
@@ -87,6 +125,12 @@ class WatchTheCrash : public MainSceneTest {
     }
     EXPECT_FALSE(watch->watching()) << "the watch never ended";
     return frames * kStep;
+  }
+
+  float MusicVolume() {
+    tv::SceneObject* o = Find(kMusic);
+    auto* music = o ? o->Get<tv::AudioSource>() : nullptr;
+    return music && music->IsPlaying() ? music->volume : -1;
   }
 
   WatchCrash* watch = nullptr;
@@ -174,6 +218,116 @@ TEST_F(WatchTheCrash, TheResultScreensHaveTheirOwnButtonUntilTheNextRun) {
   Frames(0.2);
   EXPECT_FALSE(Shown(button));
   EXPECT_FALSE(watch->Watch()) << "a new run has nothing to watch";
+}
+
+TEST_F(WatchTheCrash, TheRunsSoundsPlayAgainAtTheirMomentsSlowedWithThePicture) {
+  ASSERT_NO_FATAL_FAILURE(CrashIntoTheOffer());
+  Frames(0.5);
+  const CrashReel& reel = watch->reel();
+  const uint32_t die = tv::Audio().FindClip(Modules.audioColliderDie).value;
+  std::vector<ReelSound> recorded;
+  for (int i = reel.FirstSoundAt(reel.startTime()); i < reel.soundCount(); ++i) recorded.push_back(reel.Sound(i));
+  ASSERT_FALSE(recorded.empty());
+  EXPECT_EQ(recorded.back().clip, die) << "the crash is the last sound of the run";
+  EXPECT_NEAR(recorded.back().time, reel.hitTime(), 2 * kStep);
+  const float music = MusicVolume();
+  ASSERT_GT(music, 0) << "the music plays during the offer";
+
+  SoundLog log(*watch);
+  Click(std::string(kOffer) + "/ButtonWatch");
+  float musicWhileWatching = 0;
+  while (watch->watching()) {
+    Frame();
+    if (watch->watching()) musicWhileWatching = MusicVolume();
+  }
+  EXPECT_NEAR(musicWhileWatching, music * 0.3f, 1e-4f) << "the music is turned down while watching";
+  EXPECT_EQ(MusicVolume(), music) << "and back up after";
+
+  // Each sound of the watched stretch once, in order, as the picture reaches its moment; in the slow
+  // stretch at half pitch, so it lasts as long as its slowed picture.
+  const std::vector<SoundLog::Heard> heard = log.Run();
+  ASSERT_EQ(heard.size(), recorded.size()) << "every sound once, and nothing else";
+  for (size_t i = 0; i < heard.size(); ++i) {
+    EXPECT_EQ(heard[i].clip, recorded[i].clip) << i;
+    EXPECT_GE(heard[i].at, recorded[i].time) << i;
+    EXPECT_LE(heard[i].at - recorded[i].time, kStep) << i;
+    EXPECT_FLOAT_EQ(heard[i].pitch, recorded[i].pitch * reel.Pace(recorded[i].time)) << i;
+  }
+  const struct {
+    const char* stretch;
+    double from, to;
+    float pace;
+  } stretches[] = {
+      {"before the slow stretch", reel.startTime(), reel.hitTime() - CrashReel::kSlow, 1.f},
+      {"in the slow stretch", reel.hitTime() - CrashReel::kSlow, reel.endTime(), 0.5f},
+  };
+  for (const auto& c : stretches) {
+    int n = 0;
+    for (const ReelSound& r : recorded) n += r.time >= c.from && r.time < c.to && reel.Pace(r.time) == c.pace;
+    EXPECT_GT(n, 0) << "the crash has sounds " << c.stretch;
+  }
+}
+
+TEST_F(WatchTheCrash, EndedEarlyTheReplayedSoundsStopAndTheMusicComesBack) {
+  ASSERT_NO_FATAL_FAILURE(CrashIntoTheOffer());
+  Frames(0.5);
+  const float music = MusicVolume();
+  const struct {
+    const char* how;
+    bool key;
+  } ends[] = {{"the back key", true}, {"the BACK button", false}};
+  for (const auto& c : ends) {
+    Click(std::string(kOffer) + "/ButtonWatch");
+    ASSERT_TRUE(Until([&] { return watch->watchTime() > watch->reel().hitTime() + 0.05; }, 15)) << c.how;
+    ASSERT_GT(watch->replayedCount(), 0) << c.how;
+    int playing = 0;
+    const int voices = std::min(watch->replayedCount(), WatchCrash::kReplayVoices);
+    for (int i = 0; i < voices; ++i) playing += tv::Audio().IsPlaying(watch->ReplayedVoice(i));
+    EXPECT_GT(playing, 0) << "the crash rings as the watch is left, by " << c.how;
+    std::vector<tv::VoiceId> replayed;
+    for (int i = 0; i < voices; ++i) replayed.push_back(watch->ReplayedVoice(i));
+    if (c.key) {
+      Back();
+    } else {
+      Click("MainGame/WatchCrash/Overlay/TopBar/ButtonBack");
+    }
+    ASSERT_FALSE(watch->watching()) << c.how;
+    for (tv::VoiceId v : replayed) EXPECT_FALSE(tv::Audio().IsPlaying(v)) << "still heard after " << c.how;
+    EXPECT_EQ(MusicVolume(), music) << c.how;
+    SoundLog log(*watch);
+    Frames(0.5);
+    EXPECT_TRUE(log.heard.empty()) << "nothing of the replay after " << c.how;
+  }
+}
+
+TEST_F(WatchTheCrash, TheParticlesFlyingNearTheRunnerAreInTheWatch) {
+  ASSERT_NO_FATAL_FAILURE(CrashIntoTheOffer());
+  Frames(0.5);
+  Click(std::string(kOffer) + "/ButtonWatch");
+  tv::SceneObject* stage = Find("MainGame/WatchCrash/Stage");
+  ASSERT_NE(stage, nullptr);
+  const CrashReel& reel = watch->reel();
+  int most = 0, mismatched = 0;
+  std::string material;
+  while (watch->watching()) {
+    // The particles' stand-ins are the stage's last children, after the pieces' ones.
+    int shown = 0;
+    const auto& children = stage->children();
+    for (size_t i = children.size() - CrashReel::kParticlesPerSample; i < children.size(); ++i) {
+      auto* r = children[i]->Get<tv::MeshRenderer>();
+      if (!r || !r->enabled()) continue;
+      ++shown;
+      material = r->material;
+    }
+    const CrashReel::Moment m = reel.At(watch->watchTime());
+    const int expected = std::min(reel.PieceCount(m.a) - reel.MeshPieceCount(m.a), CrashReel::kParticlesPerSample);
+    mismatched += shown != expected;
+    most = std::max(most, shown);
+    Frame();
+  }
+  EXPECT_EQ(mismatched, 0) << "each moment shows its sample's particles";
+  EXPECT_GT(most, 10) << "coin sparkle and dust fly in the watched stretch";
+  EXPECT_FALSE(material.empty());
 }
 
 }  // namespace

@@ -187,6 +187,7 @@ VoiceId AudioSystem::Play(SoundClipId clip, const VoiceParams& params) {
   v.frame = 0.0;
   v.started = ++starts_;
   backend_->Start(pick, clip.value - 1, v.gain, v.pitch, v.loop);
+  if (listener_) listener_(listenerUser_, clip, {.gain = v.gain, .pitch = v.pitch, .loop = v.loop});
   return MakeVoiceId(pick, v.generation);
 }
 

@@ -99,6 +99,16 @@ class AudioSystem {
   void SetMasterGain(float gain);  // the listener's volume
   float MasterGain() const { return master_; }
 
+  // One listener told of each sound as it starts, with its clamped gain and pitch (the crash reel
+  // keeps a run's sounds this way); null to stop. It must not start sounds itself.
+  using StartListener = void (*)(void* user, SoundClipId clip, const VoiceParams& params);
+  void SetStartListener(StartListener listener, void* user) {
+    listener_ = listener;
+    listenerUser_ = user;
+  }
+  StartListener startListener() const { return listener_; }
+  void* startListenerUser() const { return listener_ ? listenerUser_ : nullptr; }
+
   // Advances every playing voice by dt seconds of unscaled time at its pitch.
   void Update(float dt);
 
@@ -130,6 +140,8 @@ class AudioSystem {
   std::uint64_t starts_ = 0;
   float master_ = 1.f;
   std::string error_;
+  StartListener listener_ = nullptr;
+  void* listenerUser_ = nullptr;
 };
 
 // The audio system the game's components use. There is always one: a null-device

@@ -105,6 +105,36 @@ TEST(AudioSystem, OutOfRangeValuesAreClampedNotTrusted) {
   EXPECT_FALSE(a.IsPlaying(v));
 }
 
+TEST(AudioSystem, TheStartListenerHearsEachSoundThatStartsAsItIsPlayed) {
+  AudioSystem a;
+  struct Heard {
+    int count = 0;
+    SoundClipId clip;
+    VoiceParams params;
+  } heard;
+  a.SetStartListener(
+      [](void* user, SoundClipId clip, const VoiceParams& p) {
+        auto* h = static_cast<Heard*>(user);
+        ++h->count;
+        h->clip = clip;
+        h->params = p;
+      },
+      &heard);
+  const SoundClipId tone = a.AddClip("tone", Tone(0.5f));
+  a.Play(tone, {.gain = 3.f, .pitch = 0.5f, .loop = true});
+  EXPECT_EQ(heard.count, 1);
+  EXPECT_EQ(heard.clip, tone);
+  EXPECT_EQ(heard.params.gain, 1.f) << "what is heard, clamped";
+  EXPECT_EQ(heard.params.pitch, 0.5f);
+  EXPECT_TRUE(heard.params.loop);
+  a.Play(SoundClipId{});
+  a.Play(a.LoadClip("broken", "content/audio/no_such_recipe.json"));
+  EXPECT_EQ(heard.count, 1) << "a clip that plays nothing is not told";
+  a.SetStartListener(nullptr, nullptr);
+  a.Play(tone);
+  EXPECT_EQ(heard.count, 1);
+}
+
 TEST(AudioSystem, PlayStopAndUpdateAllocateNothing) {
   AudioSystem a;
   const SoundClipId clip = a.AddClip("tone", Tone(0.2f));
