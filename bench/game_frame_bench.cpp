@@ -8,15 +8,18 @@
 // opens the result screen): after a crash and the continue offer, or, should the run last 60 s, at
 // once the way a fall into a gap ends it. That frame must cost no more than about the median of the
 // run's frames (counters gameover_us, median_us, ratio, hook_us when the end was called here, and
-// worst_after_us for the two seconds after it). The same figures in the frame thread's own processor
+// worst_after_us for the two seconds after it, after_ratio that frame over the median: the work the
+// run end hands on must not make a hitch of its own). The same figures in the frame thread's own processor
 // time (cpu_gameover_us, cpu_median_us, cpu_ratio, cpu_worst_after_us) leave out the time a busy
 // machine gives that thread's processor to others. faults_gameover and faults_median count the frame
 // thread's minor page faults (first touches of memory not yet mapped) in those frames. cold_play_us
 // (and cpu_cold_play_us) is one frame of play at 15 s run with the processor caches flushed just before.
 //   build/bench/bench/game_frame_bench   (run from the repository root)
 // Under callgrind, BM_GameOverFrame writes the run-end frame alone as its own profile part (every
-// other frame's counts are zeroed as it starts), callgrind.out.PID.2 for callgrind_annotate, and one
-// frame of play at 15 s beside it for comparison, callgrind.out.PID.1:
+// other frame's counts are zeroed as it starts), callgrind.out.PID.3 for callgrind_annotate, with one
+// frame of play at 15 s beside it for comparison, callgrind.out.PID.1, and a frame of the continue
+// offer two seconds into it, callgrind.out.PID.2 (pass --separate-threads=yes to leave the store's
+// writer thread out):
 //   valgrind --tool=callgrind build/bench/bench/game_frame_bench --benchmark_filter=GameOver
 #include <benchmark/benchmark.h>
 
@@ -121,7 +124,8 @@ void BM_GameOverFrame(benchmark::State& state) {
     double faultsGameOver = -1;
     double gameOver = -1, worstAfter = 0, hookUs = 0, cpuGameOver = -1, cpuWorstAfter = 0;
     int after = 0;
-    bool dumpedPlay = false;
+    bool dumpedPlay = false, dumpedOffer = false;
+    int framesOutOfPlay = 0;  // in a row, from the crash on
     // One frame of play at 15 s runs after the processor caches are flushed by a sweep over a buffer
     // larger than them: what a frame of play costs cold, the yardstick for the run-end frame, whose
     // objects (track, colliders, result screens) have not been touched for many frames.
@@ -156,6 +160,11 @@ void BM_GameOverFrame(benchmark::State& state) {
         CALLGRIND_DUMP_STATS_AT("frame of play");
         dumpedPlay = true;
       }
+      framesOutOfPlay = game::Modules.statusGame == game::StatusGame::play ? 0 : framesOutOfPlay + 1;
+      if (RUNNING_ON_VALGRIND && dumpedPlay && !dumpedOffer && framesOutOfPlay == 120 && !game::Modules.showScorePlay) {
+        CALLGRIND_DUMP_STATS_AT("frame of the continue offer");
+        dumpedOffer = true;
+      }
       if (coldFrame) {
         coldPlay = us;
         coldPlayCpu = cpuUs;
@@ -183,6 +192,7 @@ void BM_GameOverFrame(benchmark::State& state) {
       state.counters["median_us"] = median;
       state.counters["ratio"] = gameOver / median;
       state.counters["worst_after_us"] = worstAfter;
+      state.counters["after_ratio"] = worstAfter / median;  // the frames after must stay within 2x too
       state.counters["hook_us"] = hookUs;
       std::nth_element(cpuFrames.begin(), cpuFrames.begin() + cpuFrames.size() / 2, cpuFrames.end());
       const double cpuMedian = cpuFrames[cpuFrames.size() / 2];

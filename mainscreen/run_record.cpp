@@ -60,6 +60,15 @@ void OpenResultScreen(const SceneRef& holder) {
   if (tv::Component* page = FindComponentNamed(MainCamera(), "PageMainGame")) page->Invoke("ResetGame", 1.5f);
 }
 
+// The resume point is saved a frame after the run end: that frame opens the result screen, and the
+// point (where the stopped track stands) does not change meanwhile. Without a world, or with the
+// world's queue full, it is saved at once.
+void SaveResumePointSoon() {
+  tv::World* world = tv::World::Current();
+  void (*save)() = &UpdateIndexRunTerrain;
+  if (!world || !world->CallLater(save)) save();
+}
+
 }  // namespace
 
 tv::Component* AdvertController() {
@@ -151,7 +160,7 @@ void CheckShowAds() {
 void HandleGameOver() {
   ModulesState& m = Modules;
   CheckShowAds();
-  UpdateIndexRunTerrain();
+  SaveResumePointSoon();
   if (m.PracticeRun()) {  // no coins, no best, no boxes, and no result screen to post a score from
     OpenResultScreen(SceneRef{});
     return;

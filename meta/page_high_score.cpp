@@ -59,7 +59,7 @@ void PageHighScore::CallStart() {
   PrepareHero();
   tv::SceneObject* runner = myHero.get();
   if (!runner) return;
-  runner->transform().SetPosition(pointBeginHero);
+  runner->transform().SetLocalPosition(pointBeginHero);
   runner->transform().SetEulerAngles(angleBeginHero);
   if (auto* hero = runner->Get<HeroController>()) {
     hero->SetupShowMenu(1);
@@ -80,7 +80,7 @@ void PageHighScore::PrepareHero() {
   heroTemplate_ = tpl->ref();
   tv::SceneObject* runner = world.Instantiate(tpl, Modules.containHighScore.get());
   runner->SetActive(true);
-  runner->transform().SetPosition(pointBeginHero);
+  runner->transform().SetLocalPosition(pointBeginHero);
   runner->transform().SetEulerAngles(angleBeginHero);
   myHero = runner->ref();
   // Binds its clips now, hidden with the screen, so the opening does not.
@@ -92,7 +92,8 @@ void PageHighScore::PrepareHero() {
 
 void PageHighScore::OnFrame(float dt) {
   if (tv::SceneObject* hero = myHero.get())
-    hero->transform().SetPosition(tv::MoveTowards(hero->transform().position(), pointShowHero, speedMove * dt));
+    hero->transform().SetLocalPosition(
+        tv::MoveTowards(hero->transform().localPosition(), pointShowHero, speedMove * dt));
   if (tv::Time::frameCount() != openedFrame_ && tv::Input::Get().KeyPressed(tv::kKeyBack)) TapToContinue();
 }
 

@@ -28,7 +28,7 @@ class PageHighScore : public tv::Component {
   TV_COMPONENT(PageHighScore)
  public:
   tv::ObjectRef textHighScore;
-  tv::Vec3 pointBeginHero, pointShowHero;
+  tv::Vec3 pointBeginHero, pointShowHero;  // on the screen's stage, relative to its holder
   tv::Vec3 angleBeginHero;  // degrees
   float speedMove = 3;      // world units per second
   tv::ObjectRef myHero;

@@ -113,7 +113,7 @@ void PageAchievement::CallStart() {
     if (!model) model = tpl;
     tv::SceneObject* shown = world.Instantiate(model, Modules.containAchievement.get());
     shown->SetActive(true);
-    shown->transform().SetPosition(pointShowHero);
+    shown->transform().SetLocalPosition(pointShowHero);  // on the screen's own stage
     shown->transform().SetLocalScale(scaleShowHero);
     shown->transform().SetEulerAngles({0, 180, 0});
     SetLayer(shown, "QRX-Hero", true);

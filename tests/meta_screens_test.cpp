@@ -19,7 +19,9 @@
 #include "meta/skis_controller.h"
 #include "platform/anim/animation.h"
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
 #include "platform/scene/world.h"
@@ -325,6 +327,58 @@ TEST_F(MetaScreens, ANewBestShowsTheHighScoreThenTheBoxesThenTheLeaderboards) {
   }
 }
 
+bool Under(const tv::SceneObject& o, const tv::SceneObject& holder) {
+  for (const tv::SceneObject* p = &o; p; p = p->parent())
+    if (p == &holder) return true;
+  return false;
+}
+
+// A run end opens its result screen in one frame and lets the track go off over the frames after:
+// from the first of them to the last, the result screen's camera is the one drawing and nothing of the
+// track (chunks, runner, police car) is within its reach. The resume point is saved the next frame.
+TEST_F(MetaScreens, ARunEndShowsItsScreenWithNothingOfTheTrackInSight) {
+  struct Case {
+    const char* why;
+    int score, boxes;
+    const char* screen;
+  } cases[] = {
+      {"a new best", 900, 0, "MainGame/containHighScore"},
+      {"boxes found", 10, 2, "MainGame/containOpenBox"},
+      {"neither", 10, 0, "MainGame/containAchievement"},
+  };
+  for (const Case& c : cases) {
+    page->ResetGame();
+    Frames(0.2);
+    Modules.statusGame = StatusGame::over;
+    Modules.totalScore = 100;
+    Modules.scorePlayer = c.score;
+    Modules.totalMysteryBox = c.boxes;
+    Modules.indexRunTerrain = -1;
+    store->SetString("SaveIndexRunTerrain", "unsaved");
+    HandleGameOver();
+    tv::SceneObject* holder = Find(c.screen);
+    ASSERT_TRUE(holder && holder->activeSelf()) << c.why;
+    EXPECT_EQ(store->GetString("SaveIndexRunTerrain"), "unsaved") << c.why << ": not in the run-end frame";
+    tv::RenderScene* scene = tv::RenderScene::Find(world);
+    ASSERT_NE(scene, nullptr);
+    for (int frame = 0; frame < 20; ++frame) {
+      tv::Camera* camera = tv::Camera::Main(world);
+      ASSERT_TRUE(camera && Under(camera->object(), *holder)) << c.why << ", frame " << frame;
+      const tv::Vec3 eye = camera->transform().position();
+      for (tv::MeshRenderer* r : scene->renderers) {
+        if (Under(r->object(), *holder)) continue;
+        // 60 units is more than any chunk reaches from its middle.
+        EXPECT_GT(tv::Distance(eye, r->transform().position()), camera->farClip + 60)
+            << c.why << ", frame " << frame << ": " << r->object().Path();
+      }
+      Frame();
+    }
+    EXPECT_GE(Modules.indexRunTerrain, 0) << c.why;
+    EXPECT_NE(store->GetString("SaveIndexRunTerrain"), "unsaved") << c.why;
+    holder->SetActive(false);
+  }
+}
+
 // The run's last frame only opens the new-best screen: its stage was built at load, while hidden.
 TEST_F(MetaScreens, TheNewBestScreenBuildsItsStageHiddenAtLoad) {
   tv::SceneObject* holder = Find("MainGame/containHighScore");
@@ -351,11 +405,11 @@ TEST_F(MetaScreens, TheHighScoreRunnerArrivesAtItsMarkAndOnlyOneIsShown) {
   tv::SceneObject* runner = screen->myHero.get();
   ASSERT_NE(runner, nullptr);
   EXPECT_EQ(runner->Get<HeroController>()->idHero, "002");
-  EXPECT_GT(runner->transform().position().z, 0.05f) << "still on its way at 1.9 s";
+  EXPECT_GT(runner->transform().localPosition().z, 0.05f) << "still on its way at 1.9 s";
   Frames(0.2);
-  EXPECT_EQ(runner->transform().position().z, 0.f) << "at its mark after 2 s";
+  EXPECT_EQ(runner->transform().localPosition().z, 0.f) << "at its mark after 2 s";
   Frames(1);
-  EXPECT_EQ(runner->transform().position().z, 0.f) << "and stays there";
+  EXPECT_EQ(runner->transform().localPosition().z, 0.f) << "and stays there";
   screen->CallStart();  // opened again
   Frame();
   int runners = 0;
@@ -368,7 +422,7 @@ TEST_F(MetaScreens, TheHighScoreRunnerArrivesAtItsMarkAndOnlyOneIsShown) {
   }
   EXPECT_EQ(runners, 1);
   EXPECT_EQ(screen->myHero.get(), runner) << "the same runner is shown again, not made again";
-  EXPECT_GT(runner->transform().position().z, 5.9f) << "from its entry point again";
+  EXPECT_GT(runner->transform().localPosition().z, 5.9f) << "from its entry point again";
   Modules.codeHeroUse = "003";  // another runner chosen since
   screen->PrepareHero();
   ASSERT_NE(screen->myHero.get(), nullptr);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/render/camera.h"
+#include "platform/scene/time.h"
 #include "platform/scene/world.h"
 #include "world/chunk_map.h"
 #include "world/high_items_controller.h"
@@ -152,6 +153,7 @@ void CreatePoolTerrains::SetShown(bool shown) {
     return;
   }
   if (!pool.activeSelf() || hiding()) return;
+  hideFrame_ = tv::Time::frameCount();
   tv::Camera* camera = tv::Camera::Main(pool.world());
   if (!camera) {
     pool.SetActive(false);
@@ -174,7 +176,7 @@ void CreatePoolTerrains::SetShown(bool shown) {
 }
 
 void CreatePoolTerrains::OnFrame(float) {
-  if (hideLater_.empty()) return;
+  if (hideLater_.empty() || tv::Time::frameCount() == hideFrame_) return;
   if (tv::SceneObject* chunk = hideLater_.back().get()) {
     chunk->SetActive(false);
     hiddenEarly_.push_back(chunk->ref());

@@ -15,11 +15,12 @@
 //
 // Hiding the pool (SetShown(false), as the main screen hides) switches off at once only the chunks the
 // camera then in use could see, those within its far plane along the track; the others go one a frame
-// after, then the pool object itself. The screen that replaces the track then does not pay for all
+// from the next frame on (the hiding frame has a screen to open), then the pool object itself. The screen that replaces the track then does not pay for all
 // of it in its first frame, and sees none of it. Showing it again first undoes an unfinished hide.
 //
 // Does not: move or show chunks (TerrainController does), or create anything once the pool is full.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,7 @@ class CreatePoolTerrains : public tv::Component, public PoolProgress {
   bool contentLoaded_ = false;
   std::vector<tv::ObjectRef> hideLater_;   // chunks in no camera's sight, still to switch off
   std::vector<tv::ObjectRef> hiddenEarly_;  // chunks switched off ahead of the pool, to switch back on
+  int64_t hideFrame_ = -1;                  // the frame the hide began in: it switches off no more
 };
 
 }  // namespace game

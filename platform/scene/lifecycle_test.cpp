@@ -235,5 +235,39 @@ TEST_F(Lifecycle, SystemLookupsFollowTheSystemsAdded) {
   EXPECT_EQ(world.GetSystem<Physics>(), physics);
 }
 
+
+// Calls handed on to later frames: each in the frame asked for, in the order given; one queued by a
+// call waits at least a frame; a full queue refuses instead of dropping a call.
+std::vector<std::pair<int64_t, char>>& LaterLog() {
+  static std::vector<std::pair<int64_t, char>> log;
+  return log;
+}
+void LaterA() { LaterLog().push_back({World::Current()->clock().frameCount, 'a'}); }
+void LaterB() { LaterLog().push_back({World::Current()->clock().frameCount, 'b'}); }
+void LaterChained() {
+  LaterLog().push_back({World::Current()->clock().frameCount, 'c'});
+  World::Current()->CallLater(&LaterA, 0);  // at least the next frame
+}
+
+TEST_F(Lifecycle, CallsHandedOnRunInTheFrameAskedForAndInOrder) {
+  LaterLog().clear();
+  world.Step(1 / 60.f);
+  const int64_t f = world.clock().frameCount;
+  ASSERT_TRUE(world.CallLater(&LaterB, 2));
+  ASSERT_TRUE(world.CallLater(&LaterA));
+  ASSERT_TRUE(world.CallLater(&LaterChained));
+  ASSERT_TRUE(world.CallLater(&LaterB, 2));
+  for (int i = 0; i < 4; ++i) world.Step(1 / 60.f);
+  const std::vector<std::pair<int64_t, char>> want{{f + 1, 'a'}, {f + 1, 'c'}, {f + 2, 'b'}, {f + 2, 'b'}, {f + 2, 'a'}};
+  EXPECT_EQ(LaterLog(), want);
+  EXPECT_EQ(world.laterCallCount(), 0);
+
+  for (int i = 0; i < World::kMaxLaterCalls; ++i) ASSERT_TRUE(world.CallLater(&LaterA));
+  EXPECT_FALSE(world.CallLater(&LaterB)) << "a full queue says so";
+  LaterLog().clear();
+  world.Step(1 / 60.f);
+  EXPECT_EQ(LaterLog().size(), static_cast<size_t>(World::kMaxLaterCalls));
+}
+
 }  // namespace
 }  // namespace tv::testing

@@ -454,6 +454,29 @@ void World::RunTimers() {
     owner->type().Method(method)->call(owner);
   }
   std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
+  RunLaterCalls();
+}
+
+bool World::CallLater(void (*call)(), int frames) {
+  if (!call || laterCount_ == kMaxLaterCalls) return false;
+  later_[laterCount_++] = {call, clock_.frameCount + std::max(frames, 1)};
+  return true;
+}
+
+void World::RunLaterCalls() {
+  // A call may queue another: it joins the list and is looked at from the next frame on.
+  const int64_t now = clock_.frameCount;
+  int i = 0;
+  while (i < laterCount_) {
+    if (later_[i].frame > now) {
+      ++i;
+      continue;
+    }
+    void (*call)() = later_[i].call;
+    std::copy(later_ + i + 1, later_ + laterCount_, later_ + i);
+    --laterCount_;
+    call();
+  }
 }
 
 // --- tasks --------------------------------------------------------------------------------------

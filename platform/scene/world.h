@@ -128,6 +128,14 @@ class World {
   // One whole frame without input or rendering.
   void Step(float unscaledDt);
 
+  // --- calls handed on to a later frame ---
+  // Runs `call` once in the timers' pass of the frame `frames` after this one (1: the next), in the
+  // order given: a busy frame hands work that nothing shows to a quieter one. Makes no allocation;
+  // false, and nothing queued, when kMaxLaterCalls are waiting already (the caller then does it now).
+  static constexpr int kMaxLaterCalls = 8;
+  bool CallLater(void (*call)(), int frames = 1);
+  int laterCallCount() const { return laterCount_; }
+
   // --- tasks without an owner ---
   void StartTask(Task&& task) { StartTaskFor(nullptr, std::move(task)); }
   size_t taskCount() const { return tasks_.size(); }
@@ -198,6 +206,13 @@ class World {
   uint64_t timerOrder_ = 0;
   std::vector<TaskEntry> tasks_;
   std::vector<std::pair<ObjectRef, double>> delayedDestroys_;
+  struct LaterCall {
+    void (*call)();
+    int64_t frame;
+  };
+  LaterCall later_[kMaxLaterCalls] = {};
+  int laterCount_ = 0;
+  void RunLaterCalls();
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   struct CachedSystem {
     void* system = nullptr;  // the T* itself, for the type of that slot
