@@ -10,6 +10,7 @@
 #include "server/server_options.h"
 #include "server/service.h"
 #include "server/store.h"
+#include "server/thread_slice.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
               server.Address().c_str(), database.c_str(), server.limits().maxConnections,
               server.limits().maxPerAddress);
   std::fflush(stdout);
+  if (settings.threadSlice.count() > 0) tv::server::AskForShortSlices(settings.threadSlice);
   server.Run(
       gStop, [&](const tv::server::HttpRequest& request, tv::server::ConnectionId id) { return service.Handle(request, id); },
       [&] { service.EndTurn(); });

@@ -6,13 +6,21 @@
 #include <cerrno>
 #include <system_error>
 
+#include "server/thread_slice.h"
+
 namespace tv::server {
 
-ReadPool::ReadPool(std::vector<std::unique_ptr<BoardReader>> readers) : readers_(std::move(readers)) {
+ReadPool::ReadPool(std::vector<std::unique_ptr<BoardReader>> readers, std::chrono::microseconds slice)
+    : readers_(std::move(readers)) {
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   // Without it no read could ever be answered.
   if (wakeFd_ < 0) throw std::system_error(errno, std::generic_category(), "tollvane-server: eventfd");
-  for (auto& reader : readers_) threads_.emplace_back([this, &reader] { Work(*reader); });
+  for (auto& reader : readers_) {
+    threads_.emplace_back([this, &reader, slice] {
+      if (slice.count() > 0) AskForShortSlices(slice);
+      Work(*reader);
+    });
+  }
 }
 
 ReadPool::~ReadPool() {

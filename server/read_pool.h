@@ -14,6 +14,7 @@
 // anything left queued once it is being destroyed.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -43,8 +44,9 @@ class ReadPool {
     std::string error;
   };
 
-  // One thread per reader.
-  explicit ReadPool(std::vector<std::unique_ptr<BoardReader>> readers);
+  // One thread per reader, each asking for turns of `slice` (see thread_slice.h; 0: the kernel's own).
+  explicit ReadPool(std::vector<std::unique_ptr<BoardReader>> readers,
+                    std::chrono::microseconds slice = std::chrono::microseconds(0));
   ~ReadPool();
   ReadPool(const ReadPool&) = delete;
   ReadPool& operator=(const ReadPool&) = delete;

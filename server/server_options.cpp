@@ -39,7 +39,7 @@ bool ParseWhole(const std::string& text, int low, int high, int& out) {
 }
 
 struct Raw {
-  std::string addressRate, deviceRate, boardCache, perAddress;
+  std::string addressRate, deviceRate, boardCache, perAddress, threadSlice;
 };
 
 std::unique_ptr<CLI::App> MakeApp(ServerOptions& o, Raw& raw) {
@@ -62,6 +62,8 @@ std::unique_ptr<CLI::App> MakeApp(ServerOptions& o, Raw& raw) {
   text("--board-cache", "SECONDS", raw.boardCache, "how long a board answer is reused");
   text("--per-address", "N", raw.perAddress,
        "open connections one client address may hold (default 256; a same-host proxy needs its pool's size)");
+  text("--thread-slice-us", "N", raw.threadSlice,
+       "turn length in microseconds the answering threads ask the kernel for (default 300; 0: the kernel's own)");
   return app;
 }
 
@@ -121,6 +123,11 @@ bool ParseServerOptions(int argc, const char* const* argv, ServerOptions& o, std
     return fail("--board-cache needs seconds >= 0");
   if (given("--per-address") && !ParseWhole(raw.perAddress, 1, 1 << 20, o.limits.maxPerAddress))
     return fail("--per-address needs a whole number >= 1");
+  int slice = 0;
+  if (given("--thread-slice-us")) {
+    if (!ParseWhole(raw.threadSlice, 0, 100000, slice)) return fail("--thread-slice-us needs a whole number 0-100000");
+    o.settings.threadSlice = std::chrono::microseconds(slice);
+  }
   if (o.database.empty()) o.database = DefaultDatabase();
   if (o.offersFile.empty()) o.offersFile = DefaultOffersFile();
   if (o.countriesFile.empty()) o.countriesFile = DefaultCountriesFile();

@@ -19,7 +19,7 @@ TEST(ServerOptions, ReadsEveryOptionInBothForms) {
   std::string err;
   ASSERT_TRUE(Parse({"--db=sqlite:x.db", "--listen", "0.0.0.0:9000", "--address-rate=7", "--limit-loopback",
                      "--device-rate", "0", "--board-cache=0.5", "--offers", "o.txt", "--store-link", "https://s",
-                     "--per-address=1000"},
+                     "--per-address=1000", "--thread-slice-us", "0"},
                     o, err))
       << err;
   EXPECT_EQ(o.database, "sqlite:x.db");
@@ -32,6 +32,7 @@ TEST(ServerOptions, ReadsEveryOptionInBothForms) {
   EXPECT_EQ(o.offersFile, "o.txt");
   EXPECT_EQ(o.settings.storeLink, "https://s");
   EXPECT_EQ(o.limits.maxPerAddress, 1000);
+  EXPECT_EQ(o.settings.threadSlice.count(), 0);
 }
 
 TEST(ServerOptions, RefusesBadValues) {
@@ -46,6 +47,7 @@ TEST(ServerOptions, RefusesBadValues) {
       {{"--db"}, "--db needs a value"},
       {{"--per-address", "0"}, "--per-address needs a whole number >= 1"},
       {{"--per-address", "8.5"}, "--per-address needs a whole number >= 1"},
+      {{"--thread-slice-us", "-5"}, "--thread-slice-us needs a whole number 0-100000"},
       {{"--port", "80"}, "bad argument: --port"},
   };
   for (auto& c : cases) {

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "server/icon.h"
+#include "server/thread_slice.h"
 
 namespace tv::server {
 namespace {
@@ -53,7 +54,7 @@ Service::Service(Store& store, const Offers& offers, ServiceSettings settings)
     std::string error;
     auto readers = store_.OpenReaders(settings_.boardReaders, error);
     if (!readers.empty()) {
-      readPool_ = std::make_unique<ReadPool>(std::move(readers));
+      readPool_ = std::make_unique<ReadPool>(std::move(readers), settings_.threadSlice);
     } else if (!error.empty()) {
       std::fprintf(stderr, "tollvane-server: board reads stay on the loop: %s\n", error.c_str());
     }
@@ -372,6 +373,7 @@ void Service::EndTurn() {
 // Takes everything handed over since the last commit (up to maxBatch) into one transaction; while it
 // commits, the loop goes on reading requests and gathering the next batch.
 void Service::Write() {
+  if (settings_.threadSlice.count() > 0) AskForShortSlices(settings_.threadSlice);
   std::vector<Queued> batch;
   std::vector<p::ScorePost> posts;
   std::unique_lock lock(mutex_);

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -62,6 +63,10 @@ struct ServiceSettings {
   // Threads (each with its own database connection) that read boards off the loop, for a store across
   // the network; a local file's reads stay on the loop.
   int boardReaders = 4;
+  // The turn length the threads that answer players ask the kernel for (the loop's thread asks in
+  // main, the writer and the board readers here): a short turn gets them a processor sooner when they
+  // wake on a busy machine. 0 leaves the kernel's own.
+  std::chrono::microseconds threadSlice{300};
   std::function<int64_t()> clock;  // unix seconds; the system clock when empty
   // The reverse-geocoding table; none: every position is answered ZERO_RESULTS.
   const Countries* countries = nullptr;
