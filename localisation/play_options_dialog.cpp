@@ -5,6 +5,7 @@
 #include "core/component_lookup.h"
 #include "core/modules.h"
 #include "localisation/all_languages.h"
+#include "localisation/key_names.h"
 #include "platform/input/input.h"
 #include "platform/input/key_bindings.h"
 #include "platform/scene/scene_object.h"
@@ -86,9 +87,9 @@ void MessagePlayOptions::ShowKeys() {
     const tv::ObjectRef pad = Child(object(), "Panel/ButtonPad" + std::to_string(i) + "/Text");
     const bool waitKey = waiting_ == i && !waitingPad_, waitPad = waiting_ == i && waitingPad_;
     if (waitKey) SetLangText(key, "menuPressKey", LangFont::A);
-    else SetLangString(key, tv::KeyName(b.key[a]), LangFont::A);
+    else SetLangString(key, LocalKeyName(b.key[a]), LangFont::A);
     if (waitPad) SetLangText(pad, "menuPressKey", LangFont::A);
-    else SetLangString(pad, tv::ButtonName(b.button[a]), LangFont::A);
+    else SetLangString(pad, LocalButtonName(b.button[a]), LangFont::A);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "localisation/register.h"
 
 #include "localisation/auto_scale_ui_label.h"
+#include "localisation/device_hints.h"
 #include "localisation/lang_label.h"
 #include "localisation/main_game_language.h"
 #include "localisation/menu_offers.h"
@@ -15,6 +16,7 @@ void RegisterLocalisationComponents() {
   tv::RegisterComponent<AutoScaleUILabel>();
   tv::RegisterComponent<LangLabel>();
   tv::RegisterComponent<MainGameLanguage>();
+  tv::RegisterComponent<DeviceHints>();
   tv::RegisterComponent<MessageSetting>();
   tv::RegisterComponent<MessageListLanguage>();
   tv::RegisterComponent<MessagePlayOptions>();

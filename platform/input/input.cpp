@@ -29,6 +29,7 @@ void Input::Reset() {
   clicks_.clear();
   text_.clear();
   pause_ = down_ = pressedThisFrame_ = textEntry_ = keyCapture_ = false;
+  queuedDevice_ = -1;
 }
 
 void Input::Push(Pending p) {
@@ -51,6 +52,15 @@ void Input::QueueClick(double t, std::string path) { Push({t, 0, Kind::Click, {}
 void Input::QueuePauseRequest(double t) { Push({t, 0, Kind::Pause, {}}); }
 void Input::QueueWheel(double t, Vec2 p, Vec2 notches) { Push({t, 0, Kind::Wheel, p, 0, {}, notches}); }
 void Input::QueueText(double t, std::string utf8) { Push({t, 0, Kind::Text, {}, 0, std::move(utf8)}); }
+
+void Input::QueueDevice(double t, InputDevice device) {
+  const auto code = static_cast<int8_t>(device);
+  if (code == queuedDevice_) return;
+  queuedDevice_ = code;
+  Pending note{t, 0, Kind::Pause, {}};
+  note.device = code;
+  Push(std::move(note));
+}
 
 void Input::QueueTap(double t) { TapAt(t, screen_ * 0.5f, false); }
 void Input::QueueTap(double t, Vec2 p) { TapAt(t, p, true); }
@@ -99,6 +109,10 @@ void Input::BeginFrame(double now) {
   size_t n = 0;
   for (; n < pending_.size() && pending_[n].time <= now + 1e-9; ++n) {
     Pending& p = pending_[n];
+    if (p.device >= 0) {  // not an event: recorders and the game see nothing but lastDevice()
+      device_ = static_cast<InputDevice>(p.device);
+      continue;
+    }
     if (tap_) tap_(tapContext_, {p.kind, p.position, p.key, p.path, p.notches});
     switch (p.kind) {
       case Kind::Press:
@@ -230,6 +244,10 @@ bool ParseInputScript(const std::string& text, const std::string& label, Input& 
       }
       a.pos = {static_cast<float>(x), static_cast<float>(y)};
       a.wheel = static_cast<float>(notches);
+    } else if (a.verb == "device") {
+      if (args.size() != 1 || (args[0] != "touch" && args[0] != "keyboard" && args[0] != "gamepad"))
+        return fail("device needs one of touch, keyboard or gamepad");
+      a.key = args[0] == "touch" ? 0 : args[0] == "keyboard" ? 1 : 2;
     } else if (a.verb == "text") {
       if (args.empty()) return fail("text needs the words to type");
       std::string words;
@@ -252,6 +270,7 @@ bool ParseInputScript(const std::string& text, const std::string& label, Input& 
     else if (a.verb == "pause") input.QueuePauseRequest(a.time);
     else if (a.verb == "text") input.QueueText(a.time, a.args[0]);
     else if (a.verb == "wheel") input.QueueWheel(a.time, a.pos, {0, a.wheel});
+    else if (a.verb == "device") input.QueueDevice(a.time, static_cast<InputDevice>(a.key));
   }
   return true;
 }

@@ -39,6 +39,10 @@ struct PointerEvent {
 };
 
 enum class SwipeDirection : uint8_t { Left, Right, Up, Down };
+
+// The kind of device a player last steered or tapped with, for hints that name its keys or buttons
+// ("press Space" to a keyboard, "double tap" to a finger or a mouse).
+enum class InputDevice : uint8_t { Touch, Keyboard, Gamepad };
 // A turn of the mouse wheel (or a two-finger scroll) over the pointer's position, in notches:
 // +y away from the player (toward the top of a list), +x to the right.
 struct WheelEvent {
@@ -85,6 +89,10 @@ class Input {
   void QueueDoubleTap(double time, Vec2 position);
   void QueueSwipe(double time, SwipeDirection direction);
   void QueueSwipe(double time, SwipeDirection direction, Vec2 from);
+  // Which device the events queued after this come from; lastDevice() follows when it falls due. A
+  // device queues this before its events (repeats of the same device are dropped here). Gestures
+  // say nothing of their device: a keyboard arrow queues a swipe like a finger does.
+  void QueueDevice(double time, InputDevice device);
 
   // --- the frame ---------------------------------------------------------------------------------
   // Moves everything due by `now` (seconds of the input clock) into this frame's events.
@@ -107,6 +115,8 @@ class Input {
   // code (a pad button as kPadKeyBase + its number) instead of steering; Escape stays the back key.
   void SetKeyCapture(bool on) { keyCapture_ = on; }
   bool keyCapture() const { return keyCapture_; }
+  // Touch until a device says otherwise; kept across Reset, as the player's hands do not change.
+  InputDevice lastDevice() const { return device_; }
   bool pointerDown() const { return down_; }
   Vec2 pointerPosition() const { return position_; }
   bool HasPending() const { return !pending_.empty(); }
@@ -119,7 +129,10 @@ class Input {
   }
   void QueueRecorded(double time, const InputEventView& event);
   // Forgets the queued events only (a player drops the devices' while it plays).
-  void DropPending() { pending_.clear(); }
+  void DropPending() {
+    pending_.clear();
+    queuedDevice_ = -1;
+  }
   // The pointer as a run found it (a press still held when it started), for a player to restore.
   void SetPointerState(bool down, Vec2 position) {
     down_ = down;
@@ -137,6 +150,7 @@ class Input {
     std::string path;  // a click's object path, or typed text
     Vec2 notches;
     bool placed = true;
+    int8_t device = -1;  // >= 0: only a note of the device (an InputDevice), no event of its own
   };
   void Push(Pending p);
   void TapAt(double time, Vec2 position, bool placed);
@@ -154,6 +168,8 @@ class Input {
   bool down_ = false;
   bool pressedThisFrame_ = false;
   bool placed_ = true;  // the press down now was placed
+  InputDevice device_ = InputDevice::Touch;
+  int8_t queuedDevice_ = -1;  // the device of the last note queued
   Vec2 position_;
   Vec2 screen_{480, 800};
   InputEventTap tap_ = nullptr;
@@ -165,6 +181,7 @@ class Input {
 //   5.0 click PATH | 6.0 press X Y | 6.05 move X Y | 6.1 release X Y | 7.0 pause
 //   8.0 text WORDS (typed; the rest of the line, words joined by one space) | 9.0 key enter|backspace
 //   10.0 wheel X Y NOTCHES (positive: toward the top of a list)
+//   11.0 device touch|keyboard|gamepad (what the following events stand for, for the game's hints)
 // The whole file is checked before anything is queued; on a bad line returns false with
 // "FILE:LINE: reason" in `error`.
 bool LoadInputScript(const std::string& file, Input& input, std::string* error);

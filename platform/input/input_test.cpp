@@ -70,6 +70,7 @@ TEST(InputScript, BadLinesNameFileAndLine) {
       {"1 key banana\n", "s.txt:1: unknown key 'banana'"},
       {"2\n", "s.txt:1: expected an event after the time"},
       {"1 tap 10 nan\n", "s.txt:1: tap takes no arguments or X Y in pixels"},
+      {"1 device mouse\n", "s.txt:1: device needs one of touch, keyboard or gamepad"},
   };
   for (auto& c : cases) {
     Input in;
@@ -91,6 +92,26 @@ TEST(InputScript, KeysClicksAndPause) {
   EXPECT_TRUE(in.pauseRequested());
   in.BeginFrame(1);
   EXPECT_FALSE(in.KeyPressed(kKeyBack));
+}
+
+// A script stands for a keyboard or a pad player by saying so: the device changes when its line falls
+// due, and the note is no event of its own.
+TEST(InputScript, ADeviceLineChangesTheLastDeviceWhenItFallsDue) {
+  Input in;
+  std::string err;
+  ASSERT_TRUE(ParseInputScript("1 device keyboard\n1 swipe left\n2 device gamepad\n3 device touch\n", "s", in, &err))
+      << err;
+  int recorded = 0;
+  in.SetEventTap([](void* n, const InputEventView&) { ++*static_cast<int*>(n); }, &recorded);
+  const struct {
+    double at;
+    InputDevice last;
+  } frames[] = {{0.5, InputDevice::Touch}, {1, InputDevice::Keyboard}, {2, InputDevice::Gamepad}, {3, InputDevice::Touch}};
+  for (const auto& f : frames) {
+    in.BeginFrame(f.at);
+    EXPECT_EQ(in.lastDevice(), f.last) << f.at;
+  }
+  EXPECT_EQ(recorded, 8) << "the swipe's press, six moves and release; no device notes";
 }
 
 TEST(InputScript, TypedTextEditingKeysAndWheel) {

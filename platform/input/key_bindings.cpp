@@ -97,6 +97,19 @@ KeyBindings& CurrentBindings() {
   return bindings;
 }
 
+int FixedKeyOf(BoundAction action) {
+  switch (action) {
+    case BoundAction::Left: return kKeyArrowLeft;
+    case BoundAction::Right: return kKeyArrowRight;
+    case BoundAction::Up: return kKeyArrowUp;
+    case BoundAction::Down: return kKeyArrowDown;
+    case BoundAction::Hoverboard: return kKeySpace;
+  }
+  return 0;
+}
+
+int FixedButtonOf(BoundAction action) { return action == BoundAction::Hoverboard ? kPadY : -1; }
+
 std::string KeyName(int code) {
   switch (code) {
     case kKeySpace: return "Space";

@@ -6,7 +6,8 @@
 //   b.BindKey(tv::BoundAction::Left, 'j');          // J now changes lane to the left; A is free
 //   b.ActionOfKey('j');                              // 0 (Left); -1 for a key bound to nothing
 //   std::string saved = b.Serialize();  b.Parse(saved);
-//   tv::KeyName(tv::kKeyArrowLeft);                  // "Left", shown on the remap rows
+//   tv::KeyName(tv::kKeyArrowLeft);                  // "Left": as printed, in English (the game names keys
+//                                                    // in the player's language itself)
 //
 // Binding a key (or button) that another action holds swaps the two, so no action is ever left
 // without one. Beside the bindings a few keys always work unless bound to something else: the
@@ -62,6 +63,11 @@ struct KeyBindings {
 
 // The bindings the devices read.
 KeyBindings& CurrentBindings();
+
+// The fixed key (an arrow, Space) or pad button (Y) that does the action beside its binding while no
+// other action is bound to it; 0 (key) or -1 (button) for an action that has none.
+int FixedKeyOf(BoundAction action);
+int FixedButtonOf(BoundAction action);
 
 // A key's name as printed on a keyboard ("J", "Space", "Left"), and a pad button's ("X", "LB", "D-pad up").
 std::string KeyName(int keyCode);

@@ -17,18 +17,15 @@ void LetGo(double now, Input& input, SdlInputState& s) {
 
 // The fixed keys and buttons, each working unless the player bound it to another action.
 int FixedKeyAction(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_LEFT: return static_cast<int>(BoundAction::Left);
-    case SDLK_RIGHT: return static_cast<int>(BoundAction::Right);
-    case SDLK_UP: return static_cast<int>(BoundAction::Up);
-    case SDLK_DOWN: return static_cast<int>(BoundAction::Down);
-    case SDLK_SPACE: return static_cast<int>(BoundAction::Hoverboard);
-    default: return -1;
-  }
+  for (int a = 0; a < kBoundActions; ++a)
+    if (key != 0 && FixedKeyOf(static_cast<BoundAction>(a)) == static_cast<int>(key)) return a;
+  return -1;
 }
 
 int FixedButtonAction(int button) {
-  return button == SDL_CONTROLLER_BUTTON_Y ? static_cast<int>(BoundAction::Hoverboard) : -1;
+  for (int a = 0; a < kBoundActions; ++a)
+    if (FixedButtonOf(static_cast<BoundAction>(a)) == button) return a;
+  return -1;
 }
 
 void QueueAction(int action, double now, Input& input) {
@@ -53,6 +50,7 @@ SdlEventResult MapSdlEvent(const SDL_Event& e, double now, Input& input, SdlInpu
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || s.fingerDown) break;
       s.mouseDown = true;
       s.last = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+      input.QueueDevice(now, InputDevice::Touch);
       input.QueuePress(now, s.last);
       break;
     case SDL_MOUSEMOTION:
@@ -72,6 +70,7 @@ SdlEventResult MapSdlEvent(const SDL_Event& e, double now, Input& input, SdlInpu
       s.fingerDown = true;
       s.finger = e.tfinger.fingerId;
       s.last = {e.tfinger.x * s.screen.x, e.tfinger.y * s.screen.y};
+      input.QueueDevice(now, InputDevice::Touch);
       input.QueuePress(now, s.last);
       break;
     case SDL_FINGERMOTION:
@@ -90,6 +89,7 @@ SdlEventResult MapSdlEvent(const SDL_Event& e, double now, Input& input, SdlInpu
       if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
       const bool flipped = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED;
       const Vec2 notches{e.wheel.preciseX, e.wheel.preciseY};
+      input.QueueDevice(now, InputDevice::Touch);
       input.QueueWheel(now, {static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)},
                        flipped ? Vec2{0.f - notches.x, 0.f - notches.y} : notches);  // 0 - x: no -0
       break;
@@ -99,6 +99,7 @@ SdlEventResult MapSdlEvent(const SDL_Event& e, double now, Input& input, SdlInpu
       break;
     case SDL_KEYDOWN: {
       SDL_Keycode k = e.key.keysym.sym;
+      if (!e.key.repeat) input.QueueDevice(now, InputDevice::Keyboard);
       if (s.typing) {
         if (k == SDLK_BACKSPACE) input.QueueKey(now, kKeyBackspace);  // held, it repeats
         else if (e.key.repeat) break;
@@ -127,6 +128,7 @@ SdlEventResult MapSdlEvent(const SDL_Event& e, double now, Input& input, SdlInpu
       return SdlEventResult::ControllerAdded;
     case SDL_CONTROLLERBUTTONDOWN: {
       const int b = e.cbutton.button;
+      input.QueueDevice(now, InputDevice::Gamepad);
       if (b == SDL_CONTROLLER_BUTTON_B) {
         input.QueueKey(now, kKeyBack);
         break;
@@ -152,6 +154,7 @@ SdlEventResult MapSdlEvent(const SDL_Event& e, double now, Input& input, SdlInpu
         // SDL's stick y grows downward, like the screen.
         SwipeDirection dir = horizontal ? (v < 0 ? SwipeDirection::Left : SwipeDirection::Right)
                                         : (v < 0 ? SwipeDirection::Up : SwipeDirection::Down);
+        input.QueueDevice(now, InputDevice::Gamepad);
         input.QueueSwipe(now, dir);
       } else if (out && std::abs(v) < kStickBack) {
         out = false;

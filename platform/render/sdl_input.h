@@ -13,6 +13,8 @@
 //   Escape, Android back; gamepad B     back key (27)
 //   focus lost, minimised, background   pause request (and a held pointer is let go)
 //   mouse wheel                         wheel notches at the pointer (natural scrolling undone)
+//   each of the above                   first the device it came from (QueueDevice): a mouse or a
+//                                       finger is Touch, a key Keyboard, a pad button or stick Gamepad
 //   while typing (state.typing)         text input as typed text; Backspace, Enter and Escape as
 //                                       their key codes; other keys do nothing
 //

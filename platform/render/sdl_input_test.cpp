@@ -215,6 +215,40 @@ TEST(SdlInput, WhileARemapWaitsKeysArriveAsTheirCodes) {
   EXPECT_EQ(Replay(got), Replay(want));
 }
 
+// The hints name the device the player used last: each event says its device as it falls due, and a
+// stick resting near the middle, a held key's repeats or a controller plugged in change nothing.
+TEST(SdlInput, TheLastDeviceUsedIsTheOneThatSpokeLast) {
+  using Dev = InputDevice;
+  const struct {
+    const char* why;
+    std::vector<SDL_Event> events;
+    Dev last;
+  } cases[] = {
+      {"nothing yet: a touch screen's", {}, Dev::Touch},
+      {"an arrow key", {Key(SDLK_LEFT)}, Dev::Keyboard},
+      {"Escape is the keyboard too", {Key(SDLK_ESCAPE)}, Dev::Keyboard},
+      {"a pad button", {Button(SDL_CONTROLLER_BUTTON_A)}, Dev::Gamepad},
+      {"the stick pushed out", {Axis(SDL_CONTROLLER_AXIS_LEFTX, -30000)}, Dev::Gamepad},
+      {"a key, then the mouse", {Key(SDLK_a), Mouse(SDL_MOUSEBUTTONDOWN, 10, 10)}, Dev::Touch},
+      {"a finger, then the pad", {Finger(SDL_FINGERDOWN, 0.5f, 0.5f), Button(SDL_CONTROLLER_BUTTON_X)}, Dev::Gamepad},
+      {"the pad, then a key", {Button(SDL_CONTROLLER_BUTTON_X), Key(SDLK_SPACE)}, Dev::Keyboard},
+      {"the mouse wheel", {Key(SDLK_a), Wheel(-1)}, Dev::Touch},
+      {"a key, then the stick at rest", {Key(SDLK_a), Axis(SDL_CONTROLLER_AXIS_LEFTX, 3000)}, Dev::Keyboard},
+      {"the pad, then a key's repeat", {Button(SDL_CONTROLLER_BUTTON_X), Key(SDLK_a, true)}, Dev::Gamepad},
+  };
+  for (const auto& c : cases) {
+    Input in;
+    SdlInputState state;
+    double t = 0;
+    for (const SDL_Event& e : c.events) {
+      MapSdlEvent(e, t, in, state);
+      in.BeginFrame(t);  // one event a frame: each takes hold at once
+      t += 1.0 / 60;
+    }
+    EXPECT_EQ(in.lastDevice(), c.last) << c.why;
+  }
+}
+
 TEST(SdlInput, QuitAndResizeAreReportedToThePresenter) {
   Input in;
   SdlInputState state;

@@ -12,8 +12,8 @@
 //
 // Does not:
 //   - pick a font for a language by itself (see language_fonts.h) or fall back through the whole
-//     system: only the one fallback font set with SetFallback is asked for a missing character,
-//     after that the font's own missing-glyph box is shown;
+//     system: only the fallback set with SetFallback (and its own fallback, a few deep) is asked for
+//     a missing character, after that the font's own missing-glyph box is shown;
 //   - shape or rasterise (text_shaper.h, glyph_atlas.h do);
 //   - share fonts across threads: everything runs on the main thread.
 

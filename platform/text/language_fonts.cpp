@@ -13,9 +13,13 @@ std::string_view FontFamilyForLanguage(std::string_view code) {
 LanguageFonts FontsForLanguage(FontLibrary& fonts, std::string_view code) {
   const std::string_view family = FontFamilyForLanguage(code);
   LanguageFonts out{fonts.Find(family, true), fonts.Find(family, false)};
+  // Noto Sans lacks the arrows a key or pad hint shows (← → ↑ ↓); its symbols face has them.
+  const Font latinHeading = fonts.Find("Noto Sans", true), latinBody = fonts.Find("Noto Sans", false);
+  fonts.SetFallback(latinHeading, fonts.Find("Noto Sans Symbols", true));
+  fonts.SetFallback(latinBody, fonts.Find("Noto Sans Symbols", false));
   if (family != "Noto Sans") {
-    fonts.SetFallback(out.heading, fonts.Find("Noto Sans", true));
-    fonts.SetFallback(out.body, fonts.Find("Noto Sans", false));
+    fonts.SetFallback(out.heading, latinHeading);
+    fonts.SetFallback(out.body, latinBody);
   }
   return out;
 }

@@ -6,7 +6,8 @@
 //   for (std::string_view code : kLanguageCodes) ...   // EN RU FR DE ES PT SA JP KR CN VN
 //
 // Latin, Cyrillic and Vietnamese use Noto Sans; Arabic uses Noto Sans Arabic with Noto Sans behind it
-// for Latin letters; Japanese, Korean and Chinese use the regional faces of Noto Sans CJK.
+// for Latin letters; Japanese, Korean and Chinese use the regional faces of Noto Sans CJK. Behind Noto
+// Sans stands Noto Sans Symbols, for the arrows of the key hints.
 //
 // Does not: know the language index of the game's tables or store a choice; an unknown code gets the
 // Latin pair.

@@ -46,9 +46,14 @@ void TextShaper::Shape(Font font) {
   scripts_.assign(n, HB_SCRIPT_COMMON);
   if (!fonts_.Ok(font)) return;
 
-  // Font per character: the font itself, else its fallback, else the font (its missing-glyph box).
-  // A combining mark stays with the font of the letter it sits on.
-  const Font fallback = fonts_.Fallback(font);
+  // Font per character: the font itself, else the first of its fallbacks (the fallback's own
+  // fallback after it, a few deep) that has it, else the font (its missing-glyph box). A combining
+  // mark stays with the font of the letter it sits on.
+  constexpr int kFallbackDepth = 3;
+  Font fallbacks[kFallbackDepth];
+  int fallbackCount = 0;
+  for (Font f = fonts_.Fallback(font); f && !(f == font) && fallbackCount < kFallbackDepth; f = fonts_.Fallback(f))
+    fallbacks[fallbackCount++] = f;
   hb_unicode_funcs_t* ufuncs = hb_unicode_funcs_get_default();
   for (size_t i = 0; i < n; ++i) {
     const char32_t c = chars[i];
@@ -56,8 +61,12 @@ void TextShaper::Shape(Font font) {
     const bool mark = hb_unicode_general_category(ufuncs, c) == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK;
     if (mark && i > 0) {
       charFont_[i] = charFont_[i - 1];
-    } else if (!fonts_.HasChar(font, c) && fallback && fonts_.HasChar(fallback, c)) {
-      charFont_[i] = fallback;
+    } else if (!fonts_.HasChar(font, c)) {
+      for (int k = 0; k < fallbackCount; ++k)
+        if (fonts_.HasChar(fallbacks[k], c)) {
+          charFont_[i] = fallbacks[k];
+          break;
+        }
     }
     scripts_[i] = hb_unicode_script(ufuncs, c);
   }

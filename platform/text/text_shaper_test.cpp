@@ -213,13 +213,25 @@ TEST_F(TextShaperTest, AlignmentPlacesLinesInTheBox) {
 
 TEST_F(TextShaperTest, MissingCharactersShowTheBoxAndFallbackFillsGaps) {
   TextLayout out;
-  shaper.Layout("中", Style(latin), out);  // Noto Sans has no Han characters and no fallback
+  shaper.Layout("中", Style(latin), out);  // neither Noto Sans nor the symbols behind it has Han characters
   ASSERT_EQ(shaper.Glyphs().size(), 1u);
   EXPECT_EQ(shaper.Glyphs()[0].glyph, 0u);
   EXPECT_EQ(out.quads.size(), 1u);  // the box is drawn
 
   shaper.Layout("Hoverboard", Style(arabic.body), out);  // Latin letters from the fallback
   for (const auto& g : shaper.Glyphs()) EXPECT_EQ(g.font, fonts.Find("Noto Sans"));
+}
+
+// The key hints show arrows in every language: from the language's face, or from the faces behind it.
+TEST_F(TextShaperTest, ArrowsOfTheKeyHintsAreRealGlyphsInEveryLanguage) {
+  for (std::string_view code : kLanguageCodes) {
+    const LanguageFonts f = FontsForLanguage(fonts, code);
+    for (Font font : {f.heading, f.body}) {
+      TextLayout out;
+      shaper.Layout("← → ↑ ↓ / A", Style(font), out);
+      for (const auto& g : shaper.Glyphs()) EXPECT_NE(g.glyph, 0u) << code << " " << fonts.Name(font);
+    }
+  }
 }
 
 TEST_F(TextShaperTest, MarkupColoursReachTheQuads) {

@@ -1,0 +1,77 @@
+#include "localisation/device_hints.h"
+
+#include "core/modules.h"
+#include "localisation/all_languages.h"
+#include "localisation/key_names.h"
+#include "mainscreen/page_main_game.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/graphics.h"
+
+namespace game {
+namespace {
+
+constexpr int kStartStep = 100;  // the menu's prompt, beside the guide's steps
+
+const std::string& Local(const char* key, int language) {
+  return language < 0 ? AllLanguages::Text(key) : AllLanguages::Text(key, language);
+}
+
+std::string Keys(tv::InputDevice device, const tv::KeyBindings& b, tv::BoundAction action, int language) {
+  return device == tv::InputDevice::Gamepad ? ActionButtons(b, action, language) : ActionKeys(b, action, language);
+}
+
+}  // namespace
+
+std::string GuideHint(int step, tv::InputDevice device, const tv::KeyBindings& b, int language) {
+  const bool touch = device == tv::InputDevice::Touch;
+  static constexpr const char* kSwipes[] = {"playSwipeLeft", "playSwipeRight", "playSwipeUp", "playSwipeDown"};
+  if (step >= 0 && step <= 3) {
+    if (touch) return Local(kSwipes[step], language);
+    return WithKey("playPressKey", Keys(device, b, static_cast<tv::BoundAction>(step), language), language);
+  }
+  if (step == 4) {
+    if (touch) return Local("playUseHoverboard", language);
+    return WithKey("playPressHoverboard", Keys(device, b, tv::BoundAction::Hoverboard, language), language);
+  }
+  // The head start is a button on the screen: a finger taps it, anyone else clicks it with the mouse.
+  if (step == 5) return Local(touch ? "playUseHoverbike" : "playClickHoverbike", language);
+  return {};
+}
+
+std::string StartHint(tv::InputDevice device, int language) {
+  switch (device) {
+    case tv::InputDevice::Touch: return Local("menuTapToPlay", language);
+    case tv::InputDevice::Keyboard: return WithKey("menuPressToPlay", Local("keyEnter", language), language);
+    case tv::InputDevice::Gamepad: return WithKey("menuPressToPlay", LocalButtonName(tv::kPadA, language), language);
+  }
+  return {};
+}
+
+void DeviceHints::OnAfterFrame(float) {
+  if (Modules.gameGuide == "YES") {
+    int step = Modules.stepGuide;
+    if (step == 5 && !Modules.allowUseHoverbike) step = -1;  // no head start to take: the guide is closing
+    tv::SceneObject* panel = Modules.panelGameGuide.get();
+    if (panel && step >= 0 && step <= 5) Follow(panel->FindChild("TextGuide"), guide_, step);
+  }
+  if (PageMainGame* page = object().Get<PageMainGame>()) Follow(page->textTapToPlay.get(), start_, kStartStep);
+}
+
+void DeviceHints::Follow(tv::SceneObject* widget, Made& made, int step) {
+  auto* text = widget ? widget->Get<tv::ui::Text>() : nullptr;
+  if (!text) return;
+  const tv::InputDevice device = tv::Input::Get().lastDevice();
+  const tv::KeyBindings& bindings = tv::CurrentBindings();
+  const int language = AllLanguages::Current();
+  if (made.step == step && made.device == static_cast<int>(device) && made.language == language &&
+      made.bindings == bindings && text->text == made.text)
+    return;
+  made.step = step;
+  made.device = static_cast<int>(device);
+  made.language = language;
+  made.bindings = bindings;
+  made.text = step == kStartStep ? StartHint(device) : GuideHint(step, device, bindings);
+  SetLangString(widget->ref(), made.text, LangFont::A);
+}
+
+}  // namespace game
