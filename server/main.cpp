@@ -65,13 +65,14 @@ int main(int argc, char** argv) {
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
 
+  // This thread runs the loop.
+  if (settings.threadSlice.count() > 0) tv::server::AskForShortSlices(settings.threadSlice);
   tv::server::Service service(*store, offers, settings);
   service.Attach(server);
   std::printf("tollvane-server: serving on %s (%s; up to %d connections, %d from one address)\n",
               server.Address().c_str(), database.c_str(), server.limits().maxConnections,
               server.limits().maxPerAddress);
   std::fflush(stdout);
-  if (settings.threadSlice.count() > 0) tv::server::AskForShortSlices(settings.threadSlice);
   server.Run(
       gStop, [&](const tv::server::HttpRequest& request, tv::server::ConnectionId id) { return service.Handle(request, id); },
       [&] { service.EndTurn(); });

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,9 +39,14 @@ TEST(ThreadSlice, TheServersLoopAndWriterRunWithTheTurnTheyAskFor) {
   ASSERT_TRUE(server.ok()) << server.failure();
   const std::string tasks = "/proc/" + std::to_string(server.pid()) + "/task";
   EXPECT_EQ(SliceOf(tasks + "/" + std::to_string(server.pid()) + "/sched"), 300000) << "the loop's thread";
+  // The writer asks as it starts, which may come just after the server says it is serving.
   int asking = 0;
-  for (const auto& task : std::filesystem::directory_iterator(tasks)) {
-    if (SliceOf((task.path() / "sched").string()) == 300000) ++asking;
+  for (int tries = 0; tries < 100 && asking < 2; ++tries) {
+    if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    asking = 0;
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+      if (SliceOf((task.path() / "sched").string()) == 300000) ++asking;
+    }
   }
   EXPECT_GE(asking, 2) << "the loop and the writer";
 
