@@ -11,3 +11,8 @@ endif()
 if(TARGET tv_app_parts AND TARGET tv_replay)
   tv_test(tv_replay_live_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/replay_live_test.cpp DEPS tv_app_parts)
 endif()
+
+# A run recorded with a window's uneven frames, played again in a headless game.
+if(TARGET tv_app_parts AND TARGET tv_replay)
+  tv_test(tv_replay_window_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/replay_window_test.cpp DEPS tv_app_parts)
+endif()
