@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/modules.h"
 #include "mainscreen/page_main_game.h"
 #include "platform/anim/animator.h"
+#include "platform/render/camera.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphics.h"
 #include "world/terrain_controller.h"
 
@@ -46,6 +49,44 @@ void TellMainScreen(std::string_view method) {
   if (HasMethod(cam, method)) cam->SendMessage(method);
 }
 
+// The main screen goes off in two steps at a run end. What it draws on screen (its camera, its
+// canvases) goes at once; the rest (the runner, the police car, and with them the track's hide), out of
+// the result screens' sight, goes with the screen object the frame after. The parts switched off
+// early are switched back on under the hidden screen then, so that it comes back whole.
+constexpr int kMaxEarlyParts = 8;
+tv::ObjectRef g_earlyParts[kMaxEarlyParts];
+int g_earlyPartCount = 0;
+
+bool DrawsOnScreen(const tv::SceneObject& part) {
+  if (part.Get<tv::ui::Canvas>() || part.Get<tv::Camera>()) return true;
+  for (const tv::SceneObject* c : part.children())
+    if (c->Get<tv::Camera>()) return true;
+  return false;
+}
+
+void FinishMainScreenHide() {
+  const int n = std::exchange(g_earlyPartCount, 0);
+  Show(Modules.containMainGame, false);
+  for (int i = 0; i < n; ++i)
+    if (tv::SceneObject* part = g_earlyParts[i].get()) part->SetActive(true);  // no hooks: the screen is off
+}
+
+void HideMainScreenSoon() {
+  tv::SceneObject* main = Modules.containMainGame.get();
+  tv::World* world = tv::World::Current();
+  if (!main || !main->activeSelf()) return;
+  if (g_earlyPartCount > 0 || !world || !world->CallLater(&FinishMainScreenHide)) {  // one at a time
+    main->SetActive(false);
+    return;
+  }
+  for (tv::SceneObject* part : main->children()) {
+    if (!part->activeSelf() || !DrawsOnScreen(*part)) continue;
+    if (g_earlyPartCount == kMaxEarlyParts) break;  // the rest goes with the screen next frame
+    part->SetActive(false);
+    g_earlyParts[g_earlyPartCount++] = part->ref();
+  }
+}
+
 // Opens a result screen: its holder is shown and its controller started. A screen that is not in this
 // build opens nothing: the main screen goes back to the menu after a short pause instead.
 void OpenResultScreen(const SceneRef& holder) {
@@ -53,7 +94,7 @@ void OpenResultScreen(const SceneRef& holder) {
   tv::SceneObject* cam = h ? h->FindChild("MainCamera") : nullptr;
   if (cam && HasMethod(cam, "CallStart")) {
     h->SetActive(true);
-    Show(Modules.containMainGame, false);
+    HideMainScreenSoon();
     cam->SendMessage("CallStart");
     return;
   }

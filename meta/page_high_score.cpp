@@ -8,6 +8,7 @@
 #include "mainscreen/screen_widgets.h"
 #include "meta/page_construct_hero.h"
 #include "platform/input/input.h"
+#include "platform/render/prepare_renderers.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
 #include "platform/scene/world.h"
@@ -79,6 +80,7 @@ void PageHighScore::PrepareHero() {
   if (!tpl) return;
   heroTemplate_ = tpl->ref();
   tv::SceneObject* runner = world.Instantiate(tpl, Modules.containHighScore.get());
+  tv::PrepareRenderers(*runner);  // its meshes built now, not in the run-end frame
   runner->SetActive(true);
   runner->transform().SetLocalPosition(pointBeginHero);
   runner->transform().SetEulerAngles(angleBeginHero);

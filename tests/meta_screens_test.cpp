@@ -355,6 +355,10 @@ TEST_F(MetaScreens, ARunEndShowsItsScreenWithNothingOfTheTrackInSight) {
     Modules.totalMysteryBox = c.boxes;
     Modules.indexRunTerrain = -1;
     store->SetString("SaveIndexRunTerrain", "unsaved");
+    tv::SceneObject* main = Find("MainGame/containMainGame");
+    std::vector<tv::SceneObject*> partsOn;
+    for (tv::SceneObject* part : main->children())
+      if (part->activeSelf()) partsOn.push_back(part);
     HandleGameOver();
     tv::SceneObject* holder = Find(c.screen);
     ASSERT_TRUE(holder && holder->activeSelf()) << c.why;
@@ -373,6 +377,9 @@ TEST_F(MetaScreens, ARunEndShowsItsScreenWithNothingOfTheTrackInSight) {
       }
       Frame();
     }
+    EXPECT_FALSE(main->activeSelf()) << c.why;
+    for (tv::SceneObject* part : partsOn)
+      EXPECT_TRUE(part->activeSelf()) << c.why << ": " << part->Path() << " comes back with the main screen";
     EXPECT_GE(Modules.indexRunTerrain, 0) << c.why;
     EXPECT_NE(store->GetString("SaveIndexRunTerrain"), "unsaved") << c.why;
     holder->SetActive(false);

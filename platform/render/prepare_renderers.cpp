@@ -9,16 +9,26 @@
 
 namespace tv {
 
-std::size_t PrepareRenderers(World& world) {
+namespace {
+template <class Roots>
+std::size_t PrepareUnder(const Roots& roots) {
   std::vector<MeshRenderer*> meshes;
   std::vector<ParticleSystem*> particles;
-  for (SceneObject* root : world.roots()) {
+  for (SceneObject* root : roots) {
     root->GetAllInChildren(meshes, true);
     root->GetAllInChildren(particles, true);
   }
   for (MeshRenderer* m : meshes) m->Prepare();
   for (ParticleSystem* p : particles) p->Prepare();
   return meshes.size() + particles.size();
+}
+}  // namespace
+
+std::size_t PrepareRenderers(World& world) { return PrepareUnder(world.roots()); }
+
+std::size_t PrepareRenderers(SceneObject& root) {
+  SceneObject* one[] = {&root};
+  return PrepareUnder(one);
 }
 
 }  // namespace tv

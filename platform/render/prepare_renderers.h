@@ -12,9 +12,13 @@
 
 namespace tv {
 
+class SceneObject;
 class World;
 
 // Answers how many renderers it readied.
 std::size_t PrepareRenderers(World& world);
+// The same for one object and everything under it, hidden or not: an object made after load (a
+// screen's model) readied before it is first shown.
+std::size_t PrepareRenderers(SceneObject& root);
 
 }  // namespace tv
