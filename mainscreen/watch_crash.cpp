@@ -135,7 +135,9 @@ void WatchCrash::OnDestroy() {
     DuckMusic(false);
     watching_ = false;
   }
-  if (listening_ && listening_->startListenerUser() == this) listening_->SetStartListener(nullptr, nullptr);
+  // Only the current audio system is sure to be alive (the app may have closed its own already).
+  if (listening_ == &tv::Audio() && listening_->startListenerUser() == this)
+    listening_->SetStartListener(nullptr, nullptr);
   listening_ = nullptr;
   if (g_watch == this) g_watch = nullptr;
 }
@@ -156,9 +158,9 @@ void WatchCrash::ListenToSounds() {
 
 void WatchCrash::HeardSound(void* self, tv::SoundClipId clip, const tv::VoiceParams& params) {
   auto* w = static_cast<WatchCrash*>(self);
-  // Loops are the music (turned down while watching, not replayed); taps on buttons and dialogs
-  // opening belong to the screens, not the run.
-  if (!w->recording_ || w->watching_ || params.loop) return;
+  // Loops are the music (turned down while watching, not replayed); taps on buttons, dialogs opening
+  // and whatever plays while the run is held still belong to the screens, not the run.
+  if (!w->recording_ || w->watching_ || params.loop || tv::Time::scale() <= 0) return;
   for (tv::SoundClipId menu : w->menuClips_)
     if (menu && clip == menu) return;
   w->reel_.AddSound(clip.value, params.gain, params.pitch, tv::Time::delta());
