@@ -4,12 +4,13 @@
 // Does not: share counts between server processes (each process limits on its own), or keep more than
 // `maxKeys` keys: the keys are spread over small tables, and a full one drops its buckets that have
 // refilled, then its oldest half, so the trim never holds up the loop for more than a few microseconds.
+// Each table is one flat array (keys kept in place, found by their hash in a probe or two): a request
+// from a known key, or a new key once its table has been in use, allocates nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <functional>
-#include <unordered_map>
 #include <vector>
 
 namespace tv::server {
@@ -23,21 +24,25 @@ class RateLimit {
 
  private:
   struct Bucket {
+    uint64_t hash = 0;  // 0: a free slot
     double tokens = 0;
     double updated = 0;
+    std::string key;
   };
-  // Looks keys up by string_view, so a request that finds its bucket allocates nothing.
-  struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  struct Shard {
+    std::vector<Bucket> slots;  // made on the shard's first key; twice its keys, a power of two
+    size_t keys = 0;
   };
-  using Buckets = std::unordered_map<std::string, Bucket, KeyHash, std::equal_to<>>;
-  void Trim(Buckets& buckets, double now) const;
+  // The key's slot, or the free slot where it belongs.
+  Bucket& Find(Shard& shard, uint64_t hash, std::string_view key) const;
+  void Trim(Shard& shard, double now);
 
   double rate_;
   double burst_;
   size_t keysPerShard_;
-  std::vector<Buckets> shards_;
+  size_t slotsPerShard_;
+  std::vector<Shard> shards_;
+  std::vector<Bucket> kept_;  // Trim's scratch
 };
 
 }  // namespace tv::server
