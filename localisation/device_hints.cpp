@@ -20,6 +20,11 @@ std::string Keys(tv::InputDevice device, const tv::KeyBindings& b, tv::BoundActi
   return device == tv::InputDevice::Gamepad ? ActionButtons(b, action, language) : ActionKeys(b, action, language);
 }
 
+// What taps for a keyboard (Enter) or a pad (A).
+std::string ConfirmKey(tv::InputDevice device, int language) {
+  return device == tv::InputDevice::Gamepad ? LocalButtonName(tv::kPadA, language) : Local("keyEnter", language);
+}
+
 }  // namespace
 
 std::string GuideHint(int step, tv::InputDevice device, const tv::KeyBindings& b, int language) {
@@ -33,18 +38,17 @@ std::string GuideHint(int step, tv::InputDevice device, const tv::KeyBindings& b
     if (touch) return Local("playUseHoverboard", language);
     return WithKey("playPressHoverboard", Keys(device, b, tv::BoundAction::Hoverboard, language), language);
   }
-  // The head start is a button on the screen: a finger taps it, anyone else clicks it with the mouse.
-  if (step == 5) return Local(touch ? "playUseHoverbike" : "playClickHoverbike", language);
+  // The head start is a button on the screen: a finger taps it, the guide lets Enter or A press it.
+  if (step == 5) {
+    if (touch) return Local("playUseHoverbike", language);
+    return WithKey("playPressHoverbike", ConfirmKey(device, language), language);
+  }
   return {};
 }
 
 std::string StartHint(tv::InputDevice device, int language) {
-  switch (device) {
-    case tv::InputDevice::Touch: return Local("menuTapToPlay", language);
-    case tv::InputDevice::Keyboard: return WithKey("menuPressToPlay", Local("keyEnter", language), language);
-    case tv::InputDevice::Gamepad: return WithKey("menuPressToPlay", LocalButtonName(tv::kPadA, language), language);
-  }
-  return {};
+  if (device == tv::InputDevice::Touch) return Local("menuTapToPlay", language);
+  return WithKey("menuPressToPlay", ConfirmKey(device, language), language);
 }
 
 void DeviceHints::OnAfterFrame(float) {

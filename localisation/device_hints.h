@@ -23,7 +23,7 @@
 namespace game {
 
 // The guide's line for a step that asks for a move: 0..3 left, right, up, down, 4 the hoverboard,
-// 5 the head start's button; "" for any other step. -1: the current language.
+// 5 the head start's button (Enter or A press it then); "" for any other step. -1: the current language.
 std::string GuideHint(int step, tv::InputDevice device, const tv::KeyBindings& bindings, int language = -1);
 // The menu's prompt to start a run.
 std::string StartHint(tv::InputDevice device, int language = -1);

@@ -9,6 +9,7 @@
 #include "mainscreen/run_record.h"
 #include "mainscreen/screen_widgets.h"
 #include "platform/anim/animator.h"
+#include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/graphics.h"
@@ -85,6 +86,11 @@ void ButtonItemBuy::RemoveGuide() {
 }
 
 void ButtonItemBuy::OnFrame(float dt) {
+  // At the guide's head-start step a keyboard's Enter or a pad's A takes it too: a button on the
+  // screen is out of their reach.
+  if (codeItem == "headStart" && Modules.stepGuide == 5 && Modules.gameGuide == "YES" &&
+      tv::Input::Get().KeyPressed(tv::kKeyEnter))
+    ClickButton();
   tv::Transform& t = object().transform();
   tv::Vec3 p = t.localPosition();
   if (p.y == targetY) return;

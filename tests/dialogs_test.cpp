@@ -387,6 +387,27 @@ TEST_F(RunDialogs, TheGuideTakesTheHeadStartOnlyAtItsStepAndNeverTheBooster) {
   EXPECT_FALSE(Modules.panelGameGuide->activeSelf());  // gone a second later
 }
 
+// A keyboard or a pad cannot tap a button on the screen: their Enter (a pad's A) takes the guide's head
+// start, at its step only, and nothing else in a run.
+TEST_F(RunDialogs, EnterTakesTheGuidesHeadStartAtItsStep) {
+  Modules.totalHeadStart = 2;
+  page->ClickPlayGame(false);
+  for (int i = 0; i < 600 && Modules.statusGame != StatusGame::play; ++i) Frame();
+  ASSERT_EQ(Modules.gameGuide, "YES");
+  SetAllowHoverbike(true);
+  const struct {
+    int step;
+    int headStartsLeft;
+  } rows[] = {{4, 2}, {5, 1}, {6, 1}};  // before its step, at it (the guide ends), after the guide
+  for (const auto& r : rows) {
+    if (Modules.stepGuide < r.step) Modules.stepGuide = r.step;
+    tv::Input::Get().QueueKey(now, tv::kKeyEnter);
+    Frame();
+    EXPECT_EQ(Modules.totalHeadStart, r.headStartsLeft) << "Enter at step " << r.step;
+  }
+  EXPECT_EQ(Modules.gameGuide, "NO");
+}
+
 TEST_F(RunDialogs, MenuButtonsOpenTheirScreensAndOneTapBringsTheMenuBack) {
   const std::string menu = "MainGame/containMainGame/containUIMenu/MenuButtons/";
   struct Case {

@@ -38,6 +38,13 @@ void QueueAction(int action, double now, Input& input) {
   }
 }
 
+// Enter and the pad's A: a tap, and the Enter key beside it for what a keyboard or a pad cannot tap
+// (a button on the screen the game lets them press).
+void ConfirmTap(double now, Input& input) {
+  input.QueueTap(now);
+  input.QueueKey(now, kKeyEnter);
+}
+
 }  // namespace
 
 SdlEventResult MapSdlEvent(const SDL_Event& e, double now, Input& input, SdlInputState& s) {
@@ -120,7 +127,7 @@ SdlEventResult MapSdlEvent(const SDL_Event& e, double now, Input& input, SdlInpu
       int action = bound.ActionOfKey(static_cast<int>(k));
       if (action < 0) action = FixedKeyAction(k);
       if (action >= 0) QueueAction(action, now, input);
-      else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input.QueueTap(now);
+      else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) ConfirmTap(now, input);
       break;
     }
 
@@ -141,7 +148,7 @@ SdlEventResult MapSdlEvent(const SDL_Event& e, double now, Input& input, SdlInpu
       int action = bound.ActionOfButton(b);
       if (action < 0) action = FixedButtonAction(b);
       if (action >= 0) QueueAction(action, now, input);
-      else if (b == SDL_CONTROLLER_BUTTON_A) input.QueueTap(now);
+      else if (b == SDL_CONTROLLER_BUTTON_A) ConfirmTap(now, input);
       break;
     }
     case SDL_CONTROLLERAXISMOTION: {

@@ -9,7 +9,7 @@
 //   arrows, WASD; d-pad, left stick     swipe left / right / up / down (the letters and the d-pad
 //   Space; gamepad X or Y               double tap                      are the player's bindings)
 //   while a remap waits (keyCapture)    any key or pad button as its own code; Escape and B stay back
-//   Enter; gamepad A                    tap
+//   Enter; gamepad A                    tap, and the Enter key (13) with it
 //   Escape, Android back; gamepad B     back key (27)
 //   focus lost, minimised, background   pause request (and a held pointer is let go)
 //   mouse wheel                         wheel notches at the pointer (natural scrolling undone)
