@@ -61,7 +61,7 @@ struct WorldUniforms {
   GLint view, proj, lightDir, lightColor, ambient, matColor, unlit, bend, fogColor, fog;
 };
 struct SkyUniforms {
-  GLint view, proj, top, horizon, bottom, sun, rotation, sunSize, clouds;
+  GLint view, proj, top, horizon, bottom, sun, sunDir, rotation, sunSize, clouds;
 };
 
 void SetColor3(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
@@ -151,6 +151,84 @@ struct GlRenderer::State {
     return &g;
   }
 
+  // The lit world's program and the frame's uniforms; the instance buffer is filled by DrawBatches' caller.
+  void UseWorld(const FramePacket& p) {
+    glUseProgram(world);
+    glUniformMatrix4fv(wu.view, 1, GL_FALSE, &p.view.m[0][0]);
+    glUniformMatrix4fv(wu.proj, 1, GL_FALSE, &p.projection.m[0][0]);
+    Vec3 ld = p.lightDirection.Normalized();
+    glUniform3f(wu.lightDir, ld.x, ld.y, ld.z);
+    SetColor3(wu.lightColor, p.lightColor);
+    SetColor3(wu.ambient, p.settings.ambient);
+    glUniform4f(wu.bend, p.bend[0], p.bend[1], p.bend[2], p.bend[3]);
+    SetColor3(wu.fogColor, p.settings.fogColor);
+  }
+
+  // The frame's instances into the streaming buffer, grown by half again when they outgrow it.
+  void UploadInstances(const FramePacket& p) {
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    size_t bytes = p.instances.size() * sizeof(InstanceData);
+    if (bytes > instanceBytes) {
+      instanceBytes = bytes + bytes / 2;
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), p.instances.data());
+  }
+
+  // Batches [from, to) with the world program in use; returns the draw calls made.
+  int DrawBatches(const FramePacket& p, int from, int to) {
+    int calls = 0;
+    for (int i = from; i < to; ++i) {
+      const DrawBatch& b = p.batches[static_cast<size_t>(i)];
+      GpuMesh* g = Upload(b.mesh);
+      if (!g) continue;
+      const Material& m = *b.material;
+      glUniform4f(wu.matColor, m.color.r, m.color.g, m.color.b, m.color.a);
+      glUniform1f(wu.unlit, m.unlit ? 1.f : 0.f);
+      bool fog = p.settings.fog && m.fog;
+      glUniform2f(wu.fog, fog ? p.settings.fogStart : 0.f, fog ? p.settings.fogEnd : 0.f);
+      glBindVertexArray(g->vao);
+      // GLES 3.0 has no base instance: point the instance attributes at this batch's slice instead.
+      glBindBuffer(GL_ARRAY_BUFFER, instances);
+      const size_t base = b.first * sizeof(InstanceData);
+      for (GLuint a = 0; a < 5; ++a)
+        glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+      ++calls;
+    }
+    return calls;
+  }
+
+  // The dome on the far plane, drawn where nothing nearer is: seen from inside, so no face culling.
+  void DrawSky(const FramePacket& p) {
+    glUseProgram(sky);
+    glUniformMatrix4fv(su.view, 1, GL_FALSE, &p.view.m[0][0]);
+    glUniformMatrix4fv(su.proj, 1, GL_FALSE, &p.projection.m[0][0]);
+    const Material& m = *p.sky;
+    const Color fogColor = p.settings.fogColor;
+    SetColor3(su.top, m.GetColor("_Top", Color::Bytes(92, 160, 222)));
+    SetColor3(su.horizon, m.GetColor("_Horizon", fogColor));
+    SetColor3(su.bottom, m.GetColor("_Bottom", fogColor));
+    SetColor3(su.sun, m.GetColor("_Sun", Color::Bytes(255, 236, 190)));
+    const float rotation = m.GetFloat("_Rotation", 0);
+    // The sun stands a little above the horizon and turns with the sky.
+    const float a = rotation * kDegToRad + 2.2f;
+    const Vec3 sunDir = Vec3{std::cos(a), 0.42f, std::sin(a)}.Normalized();
+    glUniform3f(su.sunDir, sunDir.x, sunDir.y, sunDir.z);
+    glUniform1f(su.rotation, rotation);
+    glUniform1f(su.sunSize, m.GetFloat("_SunSize", 1));
+    glUniform1f(su.clouds, m.GetFloat("_Clouds", 1));
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, skyCount);
+    glEnable(GL_CULL_FACE);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+  }
+
   GLuint UiTextureFor(const ui::UiTexturePage& page) {
     UiTexture* t = nullptr;
     for (UiTexture& u : uiTextures)
@@ -190,7 +268,7 @@ bool GlRenderer::Init(std::string* error) {
   s->wu = {w("uView"), w("uProj"), w("uLightDir"), w("uLightColor"), w("uAmbient"), w("uMatColor"),
            w("uUnlit"), w("uBend"), w("uFogColor"), w("uFog")};
   auto k = [&](const char* n) { return glGetUniformLocation(s->sky, n); };
-  s->su = {k("uView"), k("uProj"), k("uTop"), k("uHorizon"), k("uBottom"), k("uSun"), k("uRotation"),
+  s->su = {k("uView"), k("uProj"), k("uTop"), k("uHorizon"), k("uBottom"), k("uSun"), k("uSunDir"), k("uRotation"),
            k("uSunSize"), k("uClouds")};
   s->uiScreen = glGetUniformLocation(s->ui, "uScreen");
   s->uiMode = glGetUniformLocation(s->ui, "uMode");
@@ -260,76 +338,25 @@ void GlRenderer::Draw(const FramePacket& p, const ui::DrawList* uiList) {
     glCullFace(GL_BACK);
     // The view mirrors the left-handed world into GL's eye space, so outward faces wind clockwise.
     glFrontFace(GL_CW);
-    Color fogColor = p.settings.fogColor;
-
-    if (p.sky) {
-      glUseProgram(s.sky);
-      glUniformMatrix4fv(s.su.view, 1, GL_FALSE, &p.view.m[0][0]);
-      glUniformMatrix4fv(s.su.proj, 1, GL_FALSE, &p.projection.m[0][0]);
-      const Material& m = *p.sky;
-      SetColor3(s.su.top, m.GetColor("_Top", Color::Bytes(92, 160, 222)));
-      SetColor3(s.su.horizon, m.GetColor("_Horizon", fogColor));
-      SetColor3(s.su.bottom, m.GetColor("_Bottom", fogColor));
-      SetColor3(s.su.sun, m.GetColor("_Sun", Color::Bytes(255, 236, 190)));
-      glUniform1f(s.su.rotation, m.GetFloat("_Rotation", 0));
-      glUniform1f(s.su.sunSize, m.GetFloat("_SunSize", 1));
-      glUniform1f(s.su.clouds, m.GetFloat("_Clouds", 1));
-      glDepthMask(GL_FALSE);
-      glDepthFunc(GL_LEQUAL);
-      glDisable(GL_CULL_FACE);  // seen from inside
-      glBindVertexArray(s.skyVao);
-      glDrawArrays(GL_TRIANGLES, 0, s.skyCount);
-      ++drawCalls_;
-      glEnable(GL_CULL_FACE);
-      glDepthMask(GL_TRUE);
-    }
-
     glDepthFunc(GL_LESS);
-    glUseProgram(s.world);
-    glUniformMatrix4fv(s.wu.view, 1, GL_FALSE, &p.view.m[0][0]);
-    glUniformMatrix4fv(s.wu.proj, 1, GL_FALSE, &p.projection.m[0][0]);
-    Vec3 ld = p.lightDirection.Normalized();
-    glUniform3f(s.wu.lightDir, ld.x, ld.y, ld.z);
-    SetColor3(s.wu.lightColor, p.lightColor);
-    SetColor3(s.wu.ambient, p.settings.ambient);
-    glUniform4f(s.wu.bend, p.bend[0], p.bend[1], p.bend[2], p.bend[3]);
-    SetColor3(s.wu.fogColor, fogColor);
-
-    glBindBuffer(GL_ARRAY_BUFFER, s.instances);
-    size_t bytes = p.instances.size() * sizeof(InstanceData);
-    if (bytes > s.instanceBytes) {
-      s.instanceBytes = bytes + bytes / 2;
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceBytes), nullptr, GL_STREAM_DRAW);
-    }
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), p.instances.data());
-
-    for (size_t i = 0; i < p.batches.size(); ++i) {
-      const DrawBatch& b = p.batches[i];
-      if (static_cast<int>(i) == p.transparentFrom) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        // Decals lying on the ground win the depth fight against it.
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1, -4);
-      }
-      State::GpuMesh* g = s.Upload(b.mesh);
-      if (!g) continue;
-      const Material& m = *b.material;
-      glUniform4f(s.wu.matColor, m.color.r, m.color.g, m.color.b, m.color.a);
-      glUniform1f(s.wu.unlit, m.unlit ? 1.f : 0.f);
-      bool fog = p.settings.fog && m.fog;
-      glUniform2f(s.wu.fog, fog ? p.settings.fogStart : 0.f, fog ? p.settings.fogEnd : 0.f);
-      glBindVertexArray(g->vao);
-      // GLES 3.0 has no base instance: point the instance attributes at this batch's slice instead.
-      glBindBuffer(GL_ARRAY_BUFFER, s.instances);
-      const size_t base = b.first * sizeof(InstanceData);
-      for (GLuint a = 0; a < 5; ++a)
-        glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
-      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    s.UseWorld(p);
+    s.UploadInstances(p);
+    // The opaque world first, then the sky only where it left the far plane: the sky is the costliest
+    // fragment of the frame, and the depth test spares it wherever the world covers it. Transparent
+    // pieces go last, over both.
+    drawCalls_ += s.DrawBatches(p, 0, p.transparentFrom);
+    if (p.sky) {
+      s.DrawSky(p);
       ++drawCalls_;
+      glUseProgram(s.world);  // its uniforms are kept
     }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    // Decals lying on the ground win the depth fight against it.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -4);
+    drawCalls_ += s.DrawBatches(p, p.transparentFrom, static_cast<int>(p.batches.size()));
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

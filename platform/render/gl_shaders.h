@@ -78,7 +78,7 @@ inline const char* kSkyFragment =
     "#version 300 es\n"
     "precision highp float;\n"
     "in vec3 vDir;\n"
-    "uniform vec3 uTop, uHorizon, uBottom, uSun;\n"
+    "uniform vec3 uTop, uHorizon, uBottom, uSun, uSunDir;\n"
     "uniform float uRotation, uSunSize, uClouds;\n"
     "out vec4 outColor;\n"
     "float Profile(float a) {\n"
@@ -89,14 +89,13 @@ inline const char* kSkyFragment =
     "  float h = d.y;\n"
     "  vec3 c = h > 0.0 ? mix(uHorizon, uTop, pow(clamp(h, 0.0, 1.0), 0.6))\n"
     "                   : mix(uHorizon, uBottom, pow(clamp(-h * 3.0, 0.0, 1.0), 0.7));\n"
-    "  float rot = radians(uRotation);\n"
-    "  float az = atan(d.z, d.x) + rot;\n"
-    "  vec3 sunDir = normalize(vec3(cos(rot + 2.2), 0.42, sin(rot + 2.2)));\n"
-    "  float s = max(dot(d, sunDir), 0.0);\n"
+    // The sun's direction comes from the renderer: it turns with the sky, the same for every pixel.
+    "  float s = max(dot(d, uSunDir), 0.0);\n"
     "  c += uSun * (pow(s, 900.0 / max(uSunSize, 0.05)) * 1.2 + pow(s, 12.0) * 0.25);\n"
     // Cloud banks with a faceted, low-poly outline: the height profile is sampled at fixed azimuth steps
     // and joined by straight lines.
     "  if (uClouds > 0.0) {\n"
+    "    float az = atan(d.z, d.x) + radians(uRotation);\n"
     "    float steps = 56.0;\n"
     "    float k = az * steps / 6.2831853;\n"
     "    float i0 = floor(k);\n"

@@ -15,6 +15,7 @@
 #include "platform/render/presenter.h"
 #include "platform/render/render.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/sky_dome.h"
 #include "platform/scene/world.h"
 #include "platform/ui/draw_list.h"
 #include "tests/support/resident_gl_driver.h"
@@ -145,6 +146,27 @@ TEST_F(RenderPixels, FarGeometryTakesTheFogColour) {
   ASSERT_TRUE(p.ok());
   EXPECT_TRUE(Is(p.At(5, 5), {200, 190, 60}));
   EXPECT_TRUE(Is(p.At(kW / 2, kH / 2), {0x20, 0xc0, 0x40}));
+}
+
+TEST_F(RenderPixels, SkyShowsOnlyWhereTheWorldLeavesItAndGlassStaysOverIt) {
+  // One flat sky colour: no sun, no clouds, the same colour top to bottom.
+  Material* sky = Materials().Get("TestSky");
+  for (const char* key : {"_Top", "_Horizon", "_Bottom"}) sky->SetColor(key, Color::Bytes(40, 200, 90));
+  sky->SetColor("_Sun", Color::Bytes(0, 0, 0));
+  sky->SetFloat("_Clouds", 0);
+  world_.CreateObject("Sky")->Add<SkyDome>()->material = "TestSky";
+  Material* glass = Materials().Get("TestGlass");
+  glass->unlit = glass->transparent = true;
+  glass->color = {1, 1, 1, 0.5f};
+  Flat("box size=1 color=#e03020", {-1.2f, 0, 10});
+  MeshRenderer* pane = Flat("box size=1 color=#f0f0f0", {1.2f, 0, 10});
+  pane->material = "TestGlass";
+  pane->Rebuild();
+  Picture p = Shoot();
+  ASSERT_TRUE(p.ok());
+  EXPECT_TRUE(Is(p.At(kW / 2 - 12, kH / 2), {0xe0, 0x30, 0x20})) << "the world hides the sky";
+  EXPECT_TRUE(Is(p.At(kW / 2, 10), {40, 200, 90})) << "the sky fills the rest";
+  EXPECT_TRUE(Is(p.At(kW / 2 + 12, kH / 2), {140, 220, 165})) << "glass is blended over the sky";
 }
 
 TEST_F(RenderPixels, BendMovesAFarPointAndZeroBendDoesNot) {
