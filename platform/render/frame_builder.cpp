@@ -42,6 +42,9 @@ void SizeGroup(RenderScene::Group& g) {
   g.radius = ((data->boundsMax - data->boundsMin) * 0.5f).Length();
 }
 
+// How far ahead of the eye a point lies (the eye looks down -z).
+float DepthAhead(const Mat4& view, Vec3 world) { return -view.TransformPoint(world).z; }
+
 // Whether a renderer placed by `model` may show: its group's sphere carried into eye space, the radius
 // grown by the placement's largest scale.
 bool MayShow(const RenderScene::Group& g, const Mat4& model, const Mat4& view, const ViewVolume& volume) {
@@ -138,13 +141,19 @@ void FrameBuilder::Build(World& world, int width, int height, FramePacket& out) 
   }
   // Particle counts rise and fall from frame to frame; room for a quarter more keeps a new peak from
   // growing the buffer in the middle of a run.
-  if (next > out.instances.capacity()) out.instances.reserve(next + next / 4);
+  if (next > out.instances.capacity()) {
+    out.instances.reserve(next + next / 4);
+    depth_.reserve(next + next / 4);
+  }
   out.instances.resize(next);
+  depth_.resize(next);
   for (MeshRenderer* r : scene->renderers) {
     if (!r->inView_) continue;
     auto& g = groups[static_cast<size_t>(r->group_)];
     if (g.count == 0) continue;
-    Put(out.instances[g.first + g.fill++], r->transform().World(), r->tint);
+    const Mat4& model = r->transform().World();
+    depth_[g.first + g.fill] = DepthAhead(out.view, model.TransformPoint(g.centre));
+    Put(out.instances[g.first + g.fill++], model, r->tint);
   }
   for (ParticleSystem* p : scene->particles) {
     if (p->alive_ == 0 || p->group_ < 0) continue;
@@ -155,9 +164,34 @@ void FrameBuilder::Build(World& world, int width, int height, FramePacket& out) 
       float t = piece.age / piece.life;
       float size = p->startSize + (p->endSize - p->startSize) * t;
       Mat4 m = Mat4::Trs(piece.position, Quat::Euler({piece.spin, piece.spin * 0.7f, 0}), {size, size, size});
+      depth_[g.first + g.fill] = DepthAhead(out.view, piece.position);
       Put(out.instances[g.first + g.fill++], m, Lerp(p->startColor, p->endColor, t));
     }
   }
+  if (nearestFirst) SortNearestFirst(out);
+}
+
+void FrameBuilder::SortNearestFirst(FramePacket& out) {
+  const auto opaqueEnd = out.batches.begin() + out.transparentFrom;
+  for (auto b = out.batches.begin(); b != opaqueEnd; ++b) {
+    if (b->count < 2) continue;
+    if (b->count > order_.capacity()) {
+      order_.reserve(b->count + b->count / 4);
+      scratch_.reserve(b->count + b->count / 4);
+    }
+    order_.resize(b->count);
+    for (uint32_t i = 0; i < b->count; ++i) order_[i] = b->first + i;
+    // Ties keep the fill order, so a frame's order does not depend on the sort's whims.
+    std::sort(order_.begin(), order_.end(), [&](uint32_t x, uint32_t y) {
+      return depth_[x] != depth_[y] ? depth_[x] < depth_[y] : x < y;
+    });
+    scratch_.assign(out.instances.begin() + b->first, out.instances.begin() + b->first + b->count);
+    for (uint32_t i = 0; i < b->count; ++i) out.instances[b->first + i] = scratch_[order_[i] - b->first];
+    depth_[b->first] = depth_[order_[0]];  // the batch's nearest, for the batch order below
+  }
+  std::sort(out.batches.begin(), opaqueEnd, [&](const DrawBatch& x, const DrawBatch& y) {
+    return depth_[x.first] != depth_[y.first] ? depth_[x.first] < depth_[y.first] : x.first < y.first;
+  });
 }
 
 }  // namespace tv

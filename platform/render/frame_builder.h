@@ -7,7 +7,9 @@
 //   builder.Build(world, 480, 800, packet);   // reuses packet's buffers: no allocation once warmed
 //   for (const tv::DrawBatch& b : packet.batches) draw b.count instances from packet.instances[b.first]
 //
-// Batches come opaque first, then transparent; one batch is one instanced draw call.
+// Batches come opaque first, then transparent; one batch is one instanced draw call. Opaque batches and
+// the instances inside each go nearest first, so the depth test hides what lies behind before it is
+// shaded (a software rasteriser pays for every covered pixel it shades).
 // Mesh renderers whose bounding sphere lies wholly outside the camera's view (the bent world's, out to
 // the far clip) are left out; particles are culled by their systems.
 // Does not: talk to the GPU, cull against the near clip, or sort transparent pieces.
@@ -58,6 +60,14 @@ class FrameBuilder {
   void Build(World& world, int width, int height, FramePacket& out);
 
   bool cullToView = true;  // off: every active renderer is sent (for measuring what culling saves)
+  bool nearestFirst = true;  // off: opaque batches in the order their groups were made (for measuring)
+
+ private:
+  void SortNearestFirst(FramePacket& out);
+
+  std::vector<float> depth_;  // per instance: how far ahead of the eye its mesh's centre lies
+  std::vector<uint32_t> order_;
+  std::vector<InstanceData> scratch_;
 };
 
 }  // namespace tv

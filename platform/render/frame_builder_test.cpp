@@ -120,6 +120,46 @@ TEST(FrameBuilder, SendsOnlyRenderersTheCameraCanSee) {
   }
 }
 
+TEST(FrameBuilder, OpaqueBatchesAndTheirInstancesComeNearestFirst) {
+  // The camera at the origin looks along +z: a piece's depth is its z.
+  World world;
+  RegisterRenderComponents();
+  world.CreateObject("Camera")->Add<Camera>()->farClip = 300;
+  Materials().Get("GlassTest")->transparent = true;
+  struct Piece {
+    const char* shape;
+    const char* material;
+    float z;
+  } pieces[] = {{"box size=1", "Default", 30}, {"box size=1", "Default", 10}, {"box size=1", "Default", 20},
+                {"cylinder size=1", "Default", 40}, {"cylinder size=1", "Default", 5},
+                {"box size=1", "GlassTest", 50}, {"box size=1", "GlassTest", 15}};
+  for (const Piece& p : pieces) {
+    SceneObject* o = world.CreateObject("Piece");
+    o->transform().SetLocalPosition({0, 0, p.z});
+    auto* r = o->Add<MeshRenderer>();
+    r->parts = {p.shape};
+    r->material = p.material;
+    r->Rebuild();
+  }
+  auto depths = [](const FramePacket& packet, const DrawBatch& b) {
+    std::vector<float> z;
+    for (uint32_t i = 0; i < b.count; ++i) z.push_back(packet.instances[b.first + i].model[14]);
+    return z;
+  };
+  FrameBuilder builder;
+  FramePacket packet;
+  builder.Build(world, 480, 800, packet);
+  ASSERT_EQ(packet.batches.size(), 3u);
+  ASSERT_EQ(packet.transparentFrom, 2);
+  EXPECT_EQ(depths(packet, packet.batches[0]), (std::vector<float>{5, 40})) << "the batch with the nearest piece leads";
+  EXPECT_EQ(depths(packet, packet.batches[1]), (std::vector<float>{10, 20, 30}));
+  EXPECT_EQ(depths(packet, packet.batches[2]), (std::vector<float>{50, 15})) << "glass keeps its order";
+
+  builder.nearestFirst = false;
+  builder.Build(world, 480, 800, packet);
+  EXPECT_EQ(depths(packet, packet.batches[0]), (std::vector<float>{30, 10, 20})) << "unsorted: the groups' order";
+}
+
 TEST(FrameBuilder, SteadyFramesDoNotAllocate) {
   RunScene scene(300);
   SceneObject* fx = scene.world.CreateObject("Sparks");
