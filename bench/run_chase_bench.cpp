@@ -5,6 +5,11 @@
 //                    and heap allocations per frame
 //   BM_ChaseRender   the same plus issuing every GL call (offscreen), with the draw calls; on a software
 //                    GL the driver's own work and allocations are in this figure
+//   BM_ChaseDrawn    the same frame drawn to the end (glFinish), at the window's default 480x800 and at
+//                    240x400, in real time: on a software GL the rasteriser's threads are the frame's
+//                    cost, so this is the figure the frame budget is about; allThreadsMs is the CPU
+//                    time of every thread of the process (the rasteriser's too) a frame, which a busy
+//                    machine changes less than the real time
 // The runner keeps straight on, so it crashes now and then; each crash is answered with a paid
 // continue outside the timing, as in the run-frame benchmark.
 //   build/bench/bench/run_chase_bench   (run from the repository root)
@@ -12,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -56,6 +62,13 @@ struct ChasedRun {
     return false;
   }
 };
+
+// CPU time of all the process's threads, in seconds.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 ChasedRun& Run() {
   static ChasedRun run;
@@ -130,6 +143,39 @@ void BM_ChaseRender(benchmark::State& state) {
   state.counters["distanceEnemy"] = game::Modules.distanceEnemy;
 }
 BENCHMARK(BM_ChaseRender)->Unit(benchmark::kMicrosecond);
+
+void BM_ChaseDrawn(benchmark::State& state) {
+  ChasedRun& run = Run();
+  if (!run.error.empty()) return state.SkipWithError(run.error.c_str());
+  const int w = static_cast<int>(state.range(0)), h = w * 800 / 480;
+  tv::PresenterOptions o;
+  o.fps = 0;
+  std::string error;
+  std::unique_ptr<tv::Presenter> window = tv::CreatePresenter(o, &error);  // the GL context
+  if (!window) return state.SkipWithError(error.c_str());
+  tv::GlRenderer gl;
+  if (!gl.Init(&error)) return state.SkipWithError(error.c_str());
+  tv::FrameBuilder builder;
+  tv::FramePacket packet;
+  for (int i = 0; i < 10; ++i) run.Step(), builder.Build(*run.world, w, h, packet), gl.Draw(packet, nullptr);
+  glFinish();
+  double cpu = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    run.Step();
+    const double before = ProcessCpuSeconds();
+    state.ResumeTiming();
+    builder.Build(*run.world, w, h, packet);
+    gl.Draw(packet, nullptr);
+    glFinish();
+    state.PauseTiming();
+    cpu += ProcessCpuSeconds() - before;
+    state.ResumeTiming();
+  }
+  state.counters["drawCalls"] = gl.drawCalls();
+  state.counters["allThreadsMs"] = cpu * 1000 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ChaseDrawn)->ArgName("width")->Arg(480)->Arg(240)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
