@@ -253,7 +253,6 @@ void WatchCrash::SampleParticles(tv::Vec3 runner) {
       // Sized and coloured along its life, turned by its spin, as the particle systems draw them.
       const float t = q.age / q.life, size = p->startSize + (p->endSize - p->startSize) * t;
       ReelPiece piece;
-      piece.id = UINT32_MAX;
       piece.look = look;
       piece.position = q.position;
       piece.rotation = tv::Quat::Euler({q.spin, q.spin * 0.7f, 0});

@@ -68,8 +68,9 @@ class WatchCrash : public tv::Component {
 
   const CrashReel& reel() const { return reel_; }
   double watchTime() const { return time_; }
-  // The sounds this watch has played again so far, the newest last (at most kReplayVoices).
-  static constexpr int kReplayVoices = 32;
+  // The sounds this watch has played again so far, in order: every one the reel can hold, so an
+  // early end can silence them all.
+  static constexpr int kReplayVoices = CrashReel::kSounds;
   int replayedCount() const { return replayed_; }
   tv::VoiceId ReplayedVoice(int i) const { return voices_[static_cast<size_t>(i % kReplayVoices)]; }
 
