@@ -40,7 +40,7 @@ TEST(DeviceHint, EachGuideStepNamesWhatTheDeviceDoes) {
       {0, Dev::Keyboard, standard, kEN, "Press A / ←"},     // the binding, then the arrow beside it
       {1, Dev::Keyboard, standard, kDE, "D / → drücken"},
       {2, Dev::Gamepad, standard, kEN, "Press D-pad ↑"},
-      {3, Dev::Gamepad, standard, kRU, "Нажми ↓ на крестовине"},
+      {3, Dev::Gamepad, standard, kRU, "Нажми: Крестовина ↓"},
       {3, Dev::Keyboard, standard, kJP, "S / ↓を押そう"},
       {0, Dev::Keyboard, remapped, kEN, "Press J"},         // the left arrow is taken by the right move
       {1, Dev::Keyboard, remapped, kEN, "Press ← / →"},
