@@ -222,7 +222,7 @@ void PhysicsWorld::Impl::Rebuild() {
   }
   for (size_t i = 0; i < bodies.size(); ++i) {
     BodyEntry& b = bodies[i];
-    if (b.used) b.rejoin = b.inBullet;
+    b.rejoin = b.used && b.inBullet;
     if (b.inBullet) UnplaceBody(static_cast<int>(i));
   }
   RenumberBodies();
