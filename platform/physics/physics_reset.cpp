@@ -2,6 +2,7 @@
 // the same, however many steps, queries, comings and goings came before, and whatever order they were
 // made in (a window spreads the loading over frames, a headless launch makes it all at once).
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/physics/physics_impl.h"
@@ -44,29 +45,30 @@ size_t ComponentIndex(const SceneObject& o, const void* c) {
   return list.size();
 }
 
-bool LessVec(const btVector3& a, const btVector3& b, bool* differ) {
+// -1, 0 or 1, with a not-a-number after every number (a collider left out for a bad place still gets
+// a place in the order, and the sort a consistent answer).
+int Compare(btScalar a, btScalar b) {
+  const bool nanA = std::isnan(a), nanB = std::isnan(b);
+  if (nanA || nanB) return nanA == nanB ? 0 : (nanA ? 1 : -1);
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int Compare(const btVector3& a, const btVector3& b) {
   for (int i = 0; i < 3; ++i)
-    if (a[i] != b[i]) {
-      *differ = true;
-      return a[i] < b[i];
-    }
-  *differ = false;
-  return false;
+    if (int c = Compare(a[i], b[i])) return c;
+  return 0;
 }
 
 // Orders by place, then by what is there, then by the place in the scene's tree: nothing that depends
 // on when a collider came or which slot it was handed.
 bool Before(const PlaceKey& p, const PlaceKey& q) {
   if (p.live != q.live) return p.live;
-  bool differ = false;
-  bool less = LessVec(p.origin, q.origin, &differ);
-  if (differ) return less;
+  if (int c = Compare(p.origin, q.origin)) return c < 0;
   if (p.layer != q.layer) return p.layer < q.layer;
   if (p.kind != q.kind) return p.kind < q.kind;
-  less = LessVec(p.size, q.size, &differ);
-  if (differ) return less;
+  if (int c = Compare(p.size, q.size)) return c < 0;
   for (int i = 0; i < 4; ++i)
-    if (p.rotation[i] != q.rotation[i]) return p.rotation[i] < q.rotation[i];
+    if (int c = Compare(p.rotation[i], q.rotation[i])) return c < 0;
   if (p.object && q.object && p.object != q.object) return TreeBefore(p.object, q.object);
   if (p.object && p.object == q.object && p.component != q.component)
     return ComponentIndex(*p.object, p.component) < ComponentIndex(*q.object, q.component);
