@@ -81,6 +81,28 @@ TEST_F(RunScenario, TheFirstRunIsTheGuideStepByStep) {
   EXPECT_GT(speedBefore, speedFirst) << "the run speeds up";
 }
 
+// The shipped main screen speaks to the device used last: the menu's prompt to a keyboard, then the
+// guide's first step to a pad that took over.
+TEST_F(RunScenario, TheGuideAndTheMenuNameTheKeysOfTheDeviceUsedLast) {
+  WriteScript("0.5 device keyboard\n8.0 tap\n11.0 device gamepad\n");
+  const struct {
+    double at;
+    const char* object;
+    const char* text;
+  } rows[] = {
+      {7.5, "/textTapToPlay", "Press Enter to play"},
+      {10.9, "/TextGuide", "Press A / ←"},
+      {11.5, "/TextGuide", "Press D-pad ←"},
+  };
+  for (const auto& r : rows) {
+    json dump = RunTo(r.at);
+    ASSERT_FALSE(dump.is_discarded()) << r.at;
+    const json* text = Component(dump, r.object, "Text");
+    ASSERT_NE(text, nullptr) << r.object;
+    EXPECT_EQ((*text)["text"], r.text) << r.at;
+  }
+}
+
 TEST_F(RunScenario, AfterTheGuideTheScoreGrowsWithTheDistance) {
   SeedProfileAfterGuide();
   double scoreBefore = 0;
