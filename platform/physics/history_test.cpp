@@ -164,5 +164,38 @@ TEST(History, ARideRepeatsWhateverOrderTheTrackWasMadeIn) {
   }
 }
 
+// A run reset can come from a contact call (a crash ends the run there and then): the fresh start waits
+// until every contact of that step has been told, so none reaches the wrong collider.
+TEST(History, AResetAskedForInAContactCallTakesHoldAfterTheStepsContacts) {
+  Scene s;
+  // Made right to left, so numbering them by place turns their order around.
+  for (const char* name : {"Right", "Middle", "Left"}) {
+    const float x = name[0] == 'R' ? 1.2f : (name[0] == 'M' ? 0.f : -1.2f);
+    s.Box(name, {x, -1.6f, 0}, {1, 1, 1});
+  }
+  SceneObject* runner = s.Runner({0, 0, 0});
+  SceneObject* wide = s.world.CreateObject("Feet", runner);
+  wide->SetLayer("QRX-Hero");
+  wide->Add<BoxCollider>()->size = {3.4f, 0.2f, 0.4f};
+  wide->transform().SetLocalPosition({0, -1.05f, 0});
+  auto* recorder = runner->Get<Recorder>();
+  bool asked = false;
+  recorder->onBegin = [&](const Contact&) {
+    if (asked) return;
+    asked = true;
+    s.physics.ForgetHistory();
+    RaycastHit hit;
+    s.physics.Raycast({0, 5, 0}, {0, -1, 0}, &hit);  // a query while the step's contacts are still told
+  };
+  s.Step(3);
+  std::vector<std::string> begun;
+  for (const Recorder::Call& c : recorder->calls) {
+    EXPECT_EQ(c.kind, 'b') << c.other;
+    begun.push_back(c.other);
+  }
+  std::sort(begun.begin(), begun.end());
+  EXPECT_EQ(begun, (std::vector<std::string>{"Left", "Middle", "Right"}));
+}
+
 }  // namespace
 }  // namespace tv::test

@@ -315,7 +315,8 @@ void PhysicsWorld::Impl::Sync() {
   }
   for (auto& b : bodies)
     if (b.used) RefreshBodyShape(b);
-  if (rebuildPending) Rebuild();  // with everything that is to join placed
+  // With everything that is to join placed; not while contacts are being told (they name slots).
+  if (rebuildPending && !dispatching) Rebuild();
   syncedStamp = Transform::LatestStamp();
   syncedMeshEdits = detail::g_meshEdits;
   membershipChanged = false;
