@@ -24,9 +24,9 @@
 // When NextStep returns false the loop stops the player (app/replay_hooks.cpp) and the game goes on
 // live from that frame.
 // Does not: render or pace frames (the loop does), choose a camera, or bring back the world as it was
-// before Start. In a fresh game (--replay) a run repeats to its end; in a game with runs behind it, what
-// a reset does not make anew carries over, so a re-run there is faithful for its first seconds and may
-// part later: divergedAt() tells.
+// before Start. A run repeats to its end in a fresh game (--replay) and in one with runs behind it: the
+// reset makes anew all the run reads, and what only looks (lights, menu models) draws from its own
+// random stream, not the run's. divergedAt() names the first frame where that no longer holds.
 
 #include <cstdint>
 #include <memory>

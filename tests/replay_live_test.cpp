@@ -1,7 +1,6 @@
-// A run re-run inside the same game, from its reset to a chosen frame, through the game's own frame
-// loop: each frame's run matches the recording through its first ten seconds, though the world has the
-// run itself behind it. (Later, what the reset does not make anew carries over from the first pass and
-// the re-run may part from the recording; divergedAt() says where.)
+// A run re-run inside the same game through the game's own frame loop, from its reset to its crash:
+// each frame's run matches the recording, though the world has the run itself behind it (the track's
+// pools used, the lights and the menu's timers part-way through their cycles).
 #include <gtest/gtest.h>
 
 
@@ -32,7 +31,7 @@ struct Game : tv::testing::RunningGame {
   }
 };
 
-TEST(ReplayLive, ARunReRunInTheSameGameMatchesItsRecordingThroughItsFirstTenSeconds) {
+TEST(ReplayLive, ARunReRunInTheSameGameMatchesItsRecordingToItsCrash) {
   Game g;
   std::string error;
   ASSERT_TRUE(g.world.LoadSceneNow("Logo", &error)) << error;
@@ -41,20 +40,25 @@ TEST(ReplayLive, ARunReRunInTheSameGameMatchesItsRecordingThroughItsFirstTenSeco
   g.Until(14.0);
   g.input.QueueSwipe(g.now() + 0.1, tv::SwipeDirection::Left);
   g.input.QueueSwipe(g.now() + 1.5, tv::SwipeDirection::Up);
-  g.Until(18.0);
-  ASSERT_EQ(game::Modules.statusGame, game::StatusGame::play);
-  const game::Replay recorded = game::RunRecorder::Get().replay();
-  ASSERT_GT(recorded.frameCount, 600u);
+  game::RunRecorder& recorder = game::RunRecorder::Get();
+  for (int i = 0; i < 60 * 120 && recorder.endFrame() < 0; ++i) g.Frame();
+  ASSERT_GE(recorder.endFrame(), 0) << "the run never crashed";
+  g.Until(g.now() + 1.0);  // a moment of the crash's aftermath is recorded too
+  const game::Replay recorded = recorder.replay();
+  const int64_t crash = recorder.endFrame();
+  ASSERT_GT(recorded.frameCount, static_cast<uint32_t>(crash));
 
   game::ReplayPlayer& player = game::ReplayPlayer::Get();
-  game::ReplayPlayer::Options options;
-  options.stopAtFrame = 600;  // ten seconds from the reset: the tap, the start and both moves
-  ASSERT_TRUE(player.Start(recorded, options, &error)) << error;
-  for (uint32_t i = 0; i < recorded.frameCount && player.active(); ++i) g.Frame();
-  EXPECT_FALSE(player.active()) << "the re-run stops at its frame";
-  EXPECT_EQ(player.frame(), options.stopAtFrame);
+  ASSERT_TRUE(player.Start(recorded, {}, &error)) << error;
+  bool overAtCrash = false;
+  for (uint32_t i = 0; i < recorded.frameCount && player.active(); ++i) {
+    const uint32_t frame = player.frame();
+    g.Frame();
+    if (frame == static_cast<uint32_t>(crash)) overAtCrash = game::Modules.statusGame == game::StatusGame::over;
+  }
+  EXPECT_EQ(player.frame(), recorded.frameCount) << "the re-run plays the whole recording";
   EXPECT_EQ(player.divergedAt(), -1);
-  EXPECT_EQ(game::Modules.statusGame, game::StatusGame::play);
+  EXPECT_TRUE(overAtCrash) << "the re-run crashes at the recorded frame";
 }
 
 }  // namespace

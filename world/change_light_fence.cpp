@@ -1,7 +1,6 @@
 #include "world/change_light_fence.h"
 
 #include "platform/render/mesh_renderer.h"
-#include "platform/scene/random.h"
 #include "platform/scene/scene_object.h"
 
 namespace game {
@@ -11,7 +10,14 @@ void ChangeLightFence::OnCreate() {
   lightRedNow = true;
   lightYellowNow = false;
   Show(lightRed);
-  Invoke("UpdateNewLight", tv::Random::Range(timeChange.x, timeChange.y));
+  random_ ^= object().ref().index() * 2654435761u;  // the lights of a street do not all change together
+  Invoke("UpdateNewLight", NextHold());
+}
+
+float ChangeLightFence::NextHold() {
+  random_ = random_ * 1664525u + 1013904223u;
+  const float u = static_cast<float>(random_ >> 8) / static_cast<float>((1u << 24) - 1);
+  return timeChange.x + (timeChange.y - timeChange.x) * u;
 }
 
 void ChangeLightFence::Show(tv::Color c) {
@@ -32,7 +38,7 @@ void ChangeLightFence::UpdateNewLight() {
     lightRedNow = true;
     lightYellowNow = false;
   }
-  Invoke("UpdateNewLight", tv::Random::Range(timeChange.x, timeChange.y));
+  Invoke("UpdateNewLight", NextHold());
 }
 
 }  // namespace game

@@ -6,7 +6,11 @@
 //
 // The lamp is a mesh renderer whose tint takes the colour, so every light keeps one shared material
 // and one draw call; a colour with alpha 0 (the default yellow) means the light has no yellow.
-// Does not: decide anything for the runner (the light is a look).
+// Does not: decide anything for the runner (the light is a look), or draw from the game's random
+// stream: its own small stream times the colours, so how long the lights have been cycling never
+// changes what a run meets.
+
+#include <cstdint>
 
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
@@ -31,6 +35,8 @@ class ChangeLightFence : public tv::Component {
 
  private:
   void Show(tv::Color c);
+  float NextHold();
+  uint32_t random_ = 0x9e3779b9u;
 };
 
 }  // namespace game
