@@ -12,7 +12,38 @@ namespace {
 // Within this distance two shapes count as touching (Bullet keeps points a little apart as well).
 constexpr btScalar kTouching = 0.01;
 
+// A collision object's number for ordering: its collider's slot, or its body's slot after every collider.
+uint64_t ObjectKey(const btCollisionObject* o) {
+  if (o->getUserIndex() >= 0) return static_cast<uint32_t>(o->getUserIndex());
+  return (uint64_t{1} << 31) + static_cast<uint32_t>(std::max(o->getUserIndex3(), 0));
+}
 }  // namespace
+
+void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                           btDispatcher* dispatcher) {
+  btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+  const int n = getNumManifolds();
+  if (n < 2) return;
+  btPersistentManifold** manifolds = getInternalManifoldPointer();
+  order_.clear();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* mf = manifolds[i];
+    uint64_t a = ObjectKey(mf->getBody0()), b = ObjectKey(mf->getBody1());
+    int pa = -1, pb = -1;
+    if (mf->getNumContacts() > 0) pa = mf->getContactPoint(0).m_index0, pb = mf->getContactPoint(0).m_index1;
+    if (a > b) std::swap(a, b), std::swap(pa, pb);
+    const uint32_t part = static_cast<uint32_t>(pa + 1) << 16 | (static_cast<uint32_t>(pb + 1) & 0xffffu);
+    order_.push_back({a << 32 | b, part, i, mf});
+  }
+  std::sort(order_.begin(), order_.end(), [](const Keyed& x, const Keyed& y) {
+    if (x.key != y.key) return x.key < y.key;
+    return x.part != y.part ? x.part < y.part : x.index < y.index;
+  });
+  for (int i = 0; i < n; ++i) {
+    manifolds[i] = order_[static_cast<size_t>(i)].manifold;
+    manifolds[i]->m_index1a = i;  // where releaseManifold finds it
+  }
+}
 
 SceneObject* Contact::object() const { return collider ? &collider->object() : nullptr; }
 

@@ -76,12 +76,30 @@ struct PointRecord {
 
 // Static colliders rest in Bullet's sleeping state so its per-step bounds pass skips them (we update the
 // ones that moved); contacts must still be found when a body sleeps, so activity is not asked here.
+//
+// After each narrow phase the contact manifolds are put in order of the colliders they join (our slot
+// numbers), so the solver meets them in that order, not in the order the tree happened to find the
+// pairs: two pieces touched in one step (a barrier's face and body) are solved alike whatever the
+// tree's shape, which depends on what came and went before.
 class Dispatcher : public btCollisionDispatcher {
  public:
   using btCollisionDispatcher::btCollisionDispatcher;
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     return a->checkCollideWith(b) && b->checkCollideWith(a);
   }
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override;
+  // Room for this many manifolds' keys, so ordering them does not allocate mid-run.
+  void Reserve(size_t n) { order_.reserve(n); }
+
+ private:
+  struct Keyed {
+    uint64_t key;
+    uint32_t part;  // the compound child parts of the first point, for manifolds of one pair of objects
+    int index;      // where Bullet had it: the last word, so the sort needs no scratch buffer
+    btPersistentManifold* manifold;
+  };
+  std::vector<Keyed> order_;
 };
 
 // One bounding-volume tree finds the pairs and answers rays and overlaps, each in about the log of

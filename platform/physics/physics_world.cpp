@@ -45,6 +45,7 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
   pairs.reserve(1024);
   nextPairs.reserve(1024);
   points.reserve(4096);
+  dispatcher.Reserve(1024);
   receivers.reserve(64);
   scratchColliders.reserve(64);
   scratchSlots.reserve(256);
