@@ -125,6 +125,7 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
         static_cast<float>(runFront) * 0.5f * ci->lengthTerrain;
   }
   c->transform().SetPosition({0, 0, z});
+  if (!c->activeSelf()) ci->HidePieces();
   c->SetActive(true);
   ci->Restart(handleSafe);
   listShowTerrain.push_back(c->ref());

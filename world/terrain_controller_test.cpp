@@ -315,6 +315,26 @@ TEST(TerrainPieces, SpreadResetShowsTenPiecesAFrame) {
   EXPECT_EQ(info->listDisplays[7]->transform().localPosition().z, 7);
 }
 
+// What a chunk's last showing left of its pieces (coins taken, pieces still up) is not live when it is
+// shown again: its pieces come up only as its reset arms them, the same each time.
+TEST(TerrainPieces, AChunkShownAgainStartsFromHiddenPiecesWhateverItsLastShowingLeft) {
+  for (int leftShown : {0, 2, 4}) {
+    SCOPED_TRACE(std::to_string(leftShown) + " pieces left up");
+    TerrainRig rig({{"A", 5, {}, 0, true, 4}, {"B", 5, {}, 0, true, 4}}, {{"A", "B", "A", "B"}});
+    TerrainInformation* b = rig.pool->Chunk(0, 1)->Get<TerrainInformation>();
+    for (int i = 0; i < 4; ++i) b->listDisplays[static_cast<size_t>(i)]->SetActive(i < leftShown);
+    rig.terrain->ResetTerrain();  // B is the second chunk: its pieces are armed over the next frames
+    auto shown = [&] {
+      int n = 0;
+      for (auto& p : b->listDisplays) n += p->activeSelf() ? 1 : 0;
+      return n;
+    };
+    EXPECT_EQ(shown(), 0);
+    for (int f = 0; f < 3; ++f) b->OnFrame(0);
+    EXPECT_EQ(shown(), 4);
+  }
+}
+
 // Hiding the pool switches off what the camera in use can see at once and the rest over the next
 // frames, and ends with the pool off and its chunks as they were, ready to come back with it.
 TEST(TerrainPool, HidesWhatTheCameraSeesAtOnceAndTheRestAfter) {

@@ -64,6 +64,12 @@ void TerrainInformation::ArmDisplay(size_t i) {
   ArmPiece(*piece);
 }
 
+void TerrainInformation::HidePieces() {
+  for (const std::vector<tv::ObjectRef>* list : {&listDisplays, &listInsteads})
+    for (const tv::ObjectRef& ref : *list)
+      if (tv::SceneObject* piece = ref.get()) piece->SetActive(false);
+}
+
 void TerrainInformation::Restart(bool handleSafe) {
   if (tv::SceneObject* two = objectTwoSide.get()) two->SetActive(Modules.reducedEffect != 2);
   if (handleSafe) {

@@ -4,6 +4,7 @@
 //   info->GetStart();          // once per instance, by the pool: gathers pieces and their positions
 //   info->Restart(false);      // every piece back in place at once (the first chunk of a window)
 //   info->Restart(true);       // the same spread over frames, handelPerTime pieces a frame
+//   info->HidePieces();        // before the chunk shows again: what its last showing left is not live
 //
 // Display pieces are shown and re-armed ("CallStart" of their obstacle or pickup component) at each
 // placement; replacement pieces start hidden and are shown only by the pieces that hand over to them.
@@ -46,6 +47,10 @@ class TerrainInformation : public tv::Component {
 
   void GetStart();
   void Restart(bool handleSafe);
+  // Every display and replacement piece hidden, so a chunk shown again starts from the same pieces
+  // whatever its last showing (or the pool) left behind: taken coins, knocked barriers, shown
+  // replacements. Called while the chunk itself is hidden, so nothing is switched off live.
+  void HidePieces();
   void OnFrame(float dt) override;
 
  private:
