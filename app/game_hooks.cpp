@@ -254,6 +254,8 @@ void LayOutInterface(int w, int h) {
 }
 
 void StopGame() {
+  // Work the last frames handed on (the run end's saves) is done before anything goes.
+  if (tv::World* world = tv::World::Current()) world->RunLaterCallsNow();
   tv::BlobShadow::SetGroundProbe({});
 #if TV_HAVE_SERVICES
   tv::ads::SetAdverts(nullptr);  // the world still owns the house adverts until it goes

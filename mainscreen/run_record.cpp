@@ -101,13 +101,19 @@ void OpenResultScreen(const SceneRef& holder) {
   if (tv::Component* page = FindComponentNamed(MainCamera(), "PageMainGame")) page->Invoke("ResetGame", 1.5f);
 }
 
-// The resume point is saved a frame after the run end: that frame opens the result screen, and the
-// point (where the stopped track stands) does not change meanwhile. Without a world, or with the
-// world's queue full, it is saved at once.
-void SaveResumePointSoon() {
+// The run end's saves come in the frames after it, one kind a frame: the run-end frame opens the
+// result screen and the next one puts the main screen away. What they save (the run's coins and best,
+// set in the run-end frame, and the resume point, where the stopped track stands) does not change
+// meanwhile, and a stopping game makes them first. Without a world, or with its queue full, they are
+// made at once.
+void SaveSoon(void (*save)(), int frames) {
   tv::World* world = tv::World::Current();
-  void (*save)() = &UpdateIndexRunTerrain;
-  if (!world || !world->CallLater(save)) save();
+  if (!world || !world->CallLater(save, frames)) save();
+}
+void SaveCoin() { Modules.SaveCoin(); }
+void SaveCoinAndScore() {
+  Modules.SaveCoin();
+  Modules.SaveScore();
 }
 
 }  // namespace
@@ -201,17 +207,17 @@ void CheckShowAds() {
 void HandleGameOver() {
   ModulesState& m = Modules;
   CheckShowAds();
-  SaveResumePointSoon();
+  SaveSoon(&UpdateIndexRunTerrain, 3);
   if (m.PracticeRun()) {  // no coins, no best, no boxes, and no result screen to post a score from
     OpenResultScreen(SceneRef{});
     return;
   }
   m.showScorePlay = true;
   m.totalCoin += m.coinPlayer;
-  m.SaveCoin();
-  if (m.scorePlayer > m.totalScore) {  // equal is not a new best
-    m.totalScore = m.scorePlayer;
-    m.SaveScore();
+  const bool best = m.scorePlayer > m.totalScore;  // equal is not a new best
+  if (best) m.totalScore = m.scorePlayer;
+  SaveSoon(best ? &SaveCoinAndScore : &SaveCoin, 2);
+  if (best) {
     OpenResultScreen(m.containHighScore);
   } else if (m.totalMysteryBox >= 1) {
     m.nextPageOpenBox = "ShowAchievement";

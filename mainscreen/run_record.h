@@ -9,7 +9,7 @@
 //
 //   game::ModulesResetGame();                       // before every run
 //   game::RebornGame();                             // the record half of a paid continue
-//   game::HandleGameOver();                         // saves coins, best score; the resume point next frame
+//   game::HandleGameOver();                         // result screen now; coins, best, resume point saved over the next frames
 //   game::GoHomeKeepingRun(object());               // a dialog's way home: the same saves, no result screen
 //
 // Does not: draw or open dialogs itself (a result screen that is not in the scene opens nothing and

@@ -1,5 +1,7 @@
 #include "meta/page_high_score.h"
 
+#include <vector>
+
 #include "core/component_lookup.h"
 #include "core/modules.h"
 #include "localisation/all_languages.h"
@@ -8,6 +10,7 @@
 #include "mainscreen/screen_widgets.h"
 #include "meta/page_construct_hero.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
 #include "platform/render/prepare_renderers.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
@@ -81,6 +84,11 @@ void PageHighScore::PrepareHero() {
   heroTemplate_ = tpl->ref();
   tv::SceneObject* runner = world.Instantiate(tpl, Modules.containHighScore.get());
   tv::PrepareRenderers(*runner);  // its meshes built now, not in the run-end frame
+  // A model on a stage is only a picture (its body is switched off too, by the show mode below):
+  // its colliders would only make the physics place and follow it while it runs to its mark.
+  std::vector<tv::Collider*> colliders;
+  runner->GetAllInChildren(colliders, true);
+  for (tv::Collider* c : colliders) c->SetEnabled(false);
   runner->SetActive(true);
   runner->transform().SetLocalPosition(pointBeginHero);
   runner->transform().SetEulerAngles(angleBeginHero);

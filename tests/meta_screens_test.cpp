@@ -311,8 +311,8 @@ TEST_F(MetaScreens, ANewBestShowsTheHighScoreThenTheBoxesThenTheLeaderboards) {
     Frame();
     ASSERT_TRUE(Find("MainGame/containHighScore")->activeSelf()) << c.why;
     EXPECT_FALSE(Find("MainGame/containMainGame")->activeSelf()) << c.why;
-    EXPECT_EQ(store->GetString("SaveScore"), "4321") << c.why;
     Frames(1.5);
+    EXPECT_EQ(store->GetString("SaveScore"), "4321") << c.why;
     EXPECT_EQ(TextAt("MainGame/containHighScore/UI/Banner/textHighScore"), "4321") << c.why;
     EXPECT_EQ(TextAt("MainGame/containHighScore/UI/Banner/textTitleHighScore"), "NEW HIGH SCORE") << c.why;
     const int openedBefore = boxes->opened;
@@ -335,7 +335,7 @@ bool Under(const tv::SceneObject& o, const tv::SceneObject& holder) {
 
 // A run end opens its result screen in one frame and lets the track go off over the frames after:
 // from the first of them to the last, the result screen's camera is the one drawing and nothing of the
-// track (chunks, runner, police car) is within its reach. The resume point is saved the next frame.
+// track (chunks, runner, police car) is within its reach. The run's saves come in the frames after.
 TEST_F(MetaScreens, ARunEndShowsItsScreenWithNothingOfTheTrackInSight) {
   struct Case {
     const char* why;
@@ -355,6 +355,8 @@ TEST_F(MetaScreens, ARunEndShowsItsScreenWithNothingOfTheTrackInSight) {
     Modules.totalMysteryBox = c.boxes;
     Modules.indexRunTerrain = -1;
     store->SetString("SaveIndexRunTerrain", "unsaved");
+    store->SetString("SaveCoin", "unsaved");
+    store->SetString("SaveScore", "unsaved");
     tv::SceneObject* main = Find("MainGame/containMainGame");
     std::vector<tv::SceneObject*> partsOn;
     for (tv::SceneObject* part : main->children())
@@ -362,7 +364,8 @@ TEST_F(MetaScreens, ARunEndShowsItsScreenWithNothingOfTheTrackInSight) {
     HandleGameOver();
     tv::SceneObject* holder = Find(c.screen);
     ASSERT_TRUE(holder && holder->activeSelf()) << c.why;
-    EXPECT_EQ(store->GetString("SaveIndexRunTerrain"), "unsaved") << c.why << ": not in the run-end frame";
+    for (const char* key : {"SaveIndexRunTerrain", "SaveCoin", "SaveScore"})
+      EXPECT_EQ(store->GetString(key), "unsaved") << c.why << ": " << key << " not in the run-end frame";
     tv::RenderScene* scene = tv::RenderScene::Find(world);
     ASSERT_NE(scene, nullptr);
     for (int frame = 0; frame < 20; ++frame) {
@@ -382,6 +385,8 @@ TEST_F(MetaScreens, ARunEndShowsItsScreenWithNothingOfTheTrackInSight) {
       EXPECT_TRUE(part->activeSelf()) << c.why << ": " << part->Path() << " comes back with the main screen";
     EXPECT_GE(Modules.indexRunTerrain, 0) << c.why;
     EXPECT_NE(store->GetString("SaveIndexRunTerrain"), "unsaved") << c.why;
+    EXPECT_NE(store->GetString("SaveCoin"), "unsaved") << c.why;
+    EXPECT_EQ(store->GetString("SaveScore") != "unsaved", c.score > 100) << c.why << ": the best only when beaten";
     holder->SetActive(false);
   }
 }

@@ -237,7 +237,7 @@ TEST_F(Lifecycle, SystemLookupsFollowTheSystemsAdded) {
 
 
 // Calls handed on to later frames: each in the frame asked for, in the order given; one queued by a
-// call waits at least a frame; a full queue refuses instead of dropping a call.
+// call waits at least a frame; a full queue refuses instead of dropping a call; none is lost at a stop.
 std::vector<std::pair<int64_t, char>>& LaterLog() {
   static std::vector<std::pair<int64_t, char>> log;
   return log;
@@ -267,6 +267,14 @@ TEST_F(Lifecycle, CallsHandedOnRunInTheFrameAskedForAndInOrder) {
   LaterLog().clear();
   world.Step(1 / 60.f);
   EXPECT_EQ(LaterLog().size(), static_cast<size_t>(World::kMaxLaterCalls));
+
+  // A stopping game makes the waiting calls at once, those they queue too.
+  LaterLog().clear();
+  ASSERT_TRUE(world.CallLater(&LaterChained, 3));
+  ASSERT_TRUE(world.CallLater(&LaterB, 5));
+  world.RunLaterCallsNow();
+  EXPECT_EQ(LaterLog().size(), 3u);
+  EXPECT_EQ(world.laterCallCount(), 0);
 }
 
 }  // namespace

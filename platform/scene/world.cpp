@@ -463,6 +463,15 @@ bool World::CallLater(void (*call)(), int frames) {
   return true;
 }
 
+void World::RunLaterCallsNow() {
+  for (int guard = 0; laterCount_ > 0 && guard < 4 * kMaxLaterCalls; ++guard) {  // a call may queue another
+    void (*call)() = later_[0].call;
+    std::copy(later_ + 1, later_ + laterCount_, later_);
+    --laterCount_;
+    call();
+  }
+}
+
 void World::RunLaterCalls() {
   // A call may queue another: it joins the list and is looked at from the next frame on.
   const int64_t now = clock_.frameCount;

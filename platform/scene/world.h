@@ -135,6 +135,8 @@ class World {
   static constexpr int kMaxLaterCalls = 8;
   bool CallLater(void (*call)(), int frames = 1);
   int laterCallCount() const { return laterCount_; }
+  // Makes every waiting call now, in order: the game stopping does not lose a save handed on.
+  void RunLaterCallsNow();
 
   // --- tasks without an owner ---
   void StartTask(Task&& task) { StartTaskFor(nullptr, std::move(task)); }
