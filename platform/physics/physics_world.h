@@ -87,7 +87,8 @@ class PhysicsWorld : public WorldSystem {
   // colliders and bodies present and where they are, not on the steps and changes before (a run
   // recorded after a long menu repeats after a short one, one loaded over many frames repeats one loaded
   // in a single frame). Collider and body ids, which order the contact calls and the per-step work, are
-  // numbered afresh in order of place. Contacts under way carry on.
+  // numbered afresh in order of place. Contacts under way carry on; asked for from a contact call, it
+  // takes hold once that step's calls are all made.
   void ForgetHistory();
   // Colliders and bodies now in the world (for tests and the debug overlay).
   int colliderCount() const;
