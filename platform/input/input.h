@@ -43,6 +43,7 @@ enum class SwipeDirection : uint8_t { Left, Right, Up, Down };
 // The kind of device a player last steered or tapped with, for hints that name its keys or buttons
 // ("press Space" to a keyboard, "double tap" to a finger or a mouse).
 enum class InputDevice : uint8_t { Touch, Keyboard, Gamepad };
+
 // A turn of the mouse wheel (or a two-finger scroll) over the pointer's position, in notches:
 // +y away from the player (toward the top of a list), +x to the right.
 struct WheelEvent {
