@@ -45,14 +45,27 @@ void SizeGroup(RenderScene::Group& g) {
 // How far ahead of the eye a point lies (the eye looks down -z).
 float DepthAhead(const Mat4& view, Vec3 world) { return -view.TransformPoint(world).z; }
 
-// Whether a renderer placed by `model` may show: its group's sphere carried into eye space, the radius
-// grown by the placement's largest scale.
-bool MayShow(const RenderScene::Group& g, const Mat4& model, const Mat4& view, const ViewVolume& volume) {
+// The largest scale of a placement's axes.
+float LargestScale(const Mat4& model) {
   float scale = 0;
   for (int c = 0; c < 3; ++c)
     scale = std::max(scale, model.m[c][0] * model.m[c][0] + model.m[c][1] * model.m[c][1] + model.m[c][2] * model.m[c][2]);
+  return std::sqrt(scale);
+}
+
+// The farthest from the eye any point of a sphere (eye space, before the bend) may be drawn: the bend
+// moves a point sideways and up by at most its shift at the sphere's deepest point.
+float Reach(Vec3 eyeCentre, float radius, const float bend[4]) {
+  const float deepest = std::max(-eyeCentre.z + radius, 0.f);
+  const float dx = std::max(deepest - bend[2], 0.f), dy = std::max(deepest - bend[3], 0.f);
+  return eyeCentre.Length() + radius + (std::fabs(bend[0]) * dx * dx + std::fabs(bend[1]) * dy * dy) * 0.001f;
+}
+
+// Whether a renderer placed by `model` may show: its group's sphere carried into eye space, the radius
+// grown by the placement's largest scale.
+bool MayShow(const RenderScene::Group& g, const Mat4& model, const Mat4& view, const ViewVolume& volume) {
   Vec3 eye = view.TransformPoint(model.TransformPoint(g.centre));
-  return SphereMayShow(eye, g.radius * std::sqrt(scale), volume);
+  return SphereMayShow(eye, g.radius * LargestScale(model), volume);
 }
 
 }  // namespace
@@ -144,15 +157,23 @@ void FrameBuilder::Build(World& world, int width, int height, FramePacket& out) 
   if (next > out.instances.capacity()) {
     out.instances.reserve(next + next / 4);
     depth_.reserve(next + next / 4);
+    inFog_.reserve(next + next / 4);
   }
   out.instances.resize(next);
   depth_.resize(next);
+  inFog_.resize(next);
+  // Pieces wholly nearer than the fog's start are drawn without its per-pixel work; half a unit of margin
+  // keeps rounding on the safe side.
+  const bool fog = out.settings.fog && out.settings.fogEnd > out.settings.fogStart;
+  const float clearBefore = out.settings.fogStart - 0.5f;
   for (MeshRenderer* r : scene->renderers) {
     if (!r->inView_) continue;
     auto& g = groups[static_cast<size_t>(r->group_)];
     if (g.count == 0) continue;
     const Mat4& model = r->transform().World();
-    depth_[g.first + g.fill] = DepthAhead(out.view, model.TransformPoint(g.centre));
+    const Vec3 eye = out.view.TransformPoint(model.TransformPoint(g.centre));
+    depth_[g.first + g.fill] = -eye.z;
+    inFog_[g.first + g.fill] = fog && Reach(eye, g.radius * LargestScale(model), out.bend) >= clearBefore;
     Put(out.instances[g.first + g.fill++], model, r->tint);
   }
   for (ParticleSystem* p : scene->particles) {
@@ -165,6 +186,7 @@ void FrameBuilder::Build(World& world, int width, int height, FramePacket& out) 
       float size = p->startSize + (p->endSize - p->startSize) * t;
       Mat4 m = Mat4::Trs(piece.position, Quat::Euler({piece.spin, piece.spin * 0.7f, 0}), {size, size, size});
       depth_[g.first + g.fill] = DepthAhead(out.view, piece.position);
+      inFog_[g.first + g.fill] = fog;
       Put(out.instances[g.first + g.fill++], m, Lerp(p->startColor, p->endColor, t));
     }
   }
@@ -174,20 +196,29 @@ void FrameBuilder::Build(World& world, int width, int height, FramePacket& out) 
 void FrameBuilder::SortNearestFirst(FramePacket& out) {
   const auto opaqueEnd = out.batches.begin() + out.transparentFrom;
   for (auto b = out.batches.begin(); b != opaqueEnd; ++b) {
-    if (b->count < 2) continue;
+    if (b->count < 2) {
+      b->clearOfFog = inFog_[b->first] ? 0 : b->count;
+      continue;
+    }
     if (b->count > order_.capacity()) {
       order_.reserve(b->count + b->count / 4);
       scratch_.reserve(b->count + b->count / 4);
     }
     order_.resize(b->count);
     for (uint32_t i = 0; i < b->count; ++i) order_[i] = b->first + i;
-    // Ties keep the fill order, so a frame's order does not depend on the sort's whims.
+    // Those clear of the fog first, then those in it, each nearest first. Ties keep the fill order, so a
+    // frame's order does not depend on the sort's whims.
     std::sort(order_.begin(), order_.end(), [&](uint32_t x, uint32_t y) {
+      if (inFog_[x] != inFog_[y]) return inFog_[y] != 0;
       return depth_[x] != depth_[y] ? depth_[x] < depth_[y] : x < y;
     });
+    b->clearOfFog = 0;
+    while (b->clearOfFog < b->count && !inFog_[order_[b->clearOfFog]]) ++b->clearOfFog;
     scratch_.assign(out.instances.begin() + b->first, out.instances.begin() + b->first + b->count);
     for (uint32_t i = 0; i < b->count; ++i) out.instances[b->first + i] = scratch_[order_[i] - b->first];
-    depth_[b->first] = depth_[order_[0]];  // the batch's nearest, for the batch order below
+    float nearest = depth_[order_[0]];
+    for (uint32_t i = 1; i < b->count; ++i) nearest = std::min(nearest, depth_[order_[i]]);
+    depth_[b->first] = nearest;  // for the batch order below
   }
   std::sort(out.batches.begin(), opaqueEnd, [&](const DrawBatch& x, const DrawBatch& y) {
     return depth_[x.first] != depth_[y.first] ? depth_[x.first] < depth_[y.first] : x.first < y.first;

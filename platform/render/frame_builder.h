@@ -7,9 +7,11 @@
 //   builder.Build(world, 480, 800, packet);   // reuses packet's buffers: no allocation once warmed
 //   for (const tv::DrawBatch& b : packet.batches) draw b.count instances from packet.instances[b.first]
 //
-// Batches come opaque first, then transparent; one batch is one instanced draw call. Opaque batches and
-// the instances inside each go nearest first, so the depth test hides what lies behind before it is
-// shaded (a software rasteriser pays for every covered pixel it shades).
+// Batches come opaque first, then transparent; one batch is one instanced draw call (two when only
+// some of it lies in the fog). Opaque batches and the instances inside each go nearest first, so the
+// depth test hides what lies behind before it is shaded (a software rasteriser pays for every covered
+// pixel it shades); the instances wholly nearer than the fog's start lead their batch, so the
+// renderer can draw them without the fog's per-pixel work.
 // Mesh renderers whose bounding sphere lies wholly outside the camera's view (the bent world's, out to
 // the far clip) are left out; particles are culled by their systems.
 // Does not: talk to the GPU, cull against the near clip, or sort transparent pieces.
@@ -36,6 +38,7 @@ struct DrawBatch {
   const Material* material;
   uint32_t first;
   uint32_t count;
+  uint32_t clearOfFog = 0;  // how many of the leading instances lie wholly nearer than the fog's start
 };
 
 struct FramePacket {
@@ -60,12 +63,14 @@ class FrameBuilder {
   void Build(World& world, int width, int height, FramePacket& out);
 
   bool cullToView = true;  // off: every active renderer is sent (for measuring what culling saves)
-  bool nearestFirst = true;  // off: opaque batches in the order their groups were made (for measuring)
+  // Off: opaque batches in the order their groups were made, none marked clear of the fog (for measuring).
+  bool nearestFirst = true;
 
  private:
   void SortNearestFirst(FramePacket& out);
 
   std::vector<float> depth_;  // per instance: how far ahead of the eye its mesh's centre lies
+  std::vector<uint8_t> inFog_;  // per instance: whether any of it may reach the fog
   std::vector<uint32_t> order_;
   std::vector<InstanceData> scratch_;
 };

@@ -120,22 +120,29 @@ TEST(FrameBuilder, SendsOnlyRenderersTheCameraCanSee) {
   }
 }
 
-TEST(FrameBuilder, OpaqueBatchesAndTheirInstancesComeNearestFirst) {
-  // The camera at the origin looks along +z: a piece's depth is its z.
+TEST(FrameBuilder, OpaqueInstancesComeClearOfTheFogFirstThenNearestFirst) {
+  // The camera at the origin looks along +z: a piece's depth is its z. The fog starts 25 ahead.
   World world;
   RegisterRenderComponents();
   world.CreateObject("Camera")->Add<Camera>()->farClip = 300;
   Materials().Get("GlassTest")->transparent = true;
+  RenderSettings& settings = RenderSettings::Current();
+  const RenderSettings saved = settings;
+  settings.fog = true;
+  settings.fogStart = 25;
+  settings.fogEnd = 60;
   struct Piece {
     const char* shape;
     const char* material;
-    float z;
-  } pieces[] = {{"box size=1", "Default", 30}, {"box size=1", "Default", 10}, {"box size=1", "Default", 20},
-                {"cylinder size=1", "Default", 40}, {"cylinder size=1", "Default", 5},
-                {"box size=1", "GlassTest", 50}, {"box size=1", "GlassTest", 15}};
+    float z, scale;
+  } pieces[] = {{"box size=1", "Default", 30, 1},  {"box size=1", "Default", 10, 1},
+                {"box size=1", "Default", 20, 1},  {"box size=1", "Default", 15, 25},  // near, but reaching the fog
+                {"cylinder size=1", "Default", 40, 1}, {"cylinder size=1", "Default", 5, 1},
+                {"box size=1", "GlassTest", 50, 1}, {"box size=1", "GlassTest", 15, 1}};
   for (const Piece& p : pieces) {
     SceneObject* o = world.CreateObject("Piece");
     o->transform().SetLocalPosition({0, 0, p.z});
+    o->transform().SetLocalScale({p.scale, p.scale, p.scale});
     auto* r = o->Add<MeshRenderer>();
     r->parts = {p.shape};
     r->material = p.material;
@@ -152,12 +159,31 @@ TEST(FrameBuilder, OpaqueBatchesAndTheirInstancesComeNearestFirst) {
   ASSERT_EQ(packet.batches.size(), 3u);
   ASSERT_EQ(packet.transparentFrom, 2);
   EXPECT_EQ(depths(packet, packet.batches[0]), (std::vector<float>{5, 40})) << "the batch with the nearest piece leads";
-  EXPECT_EQ(depths(packet, packet.batches[1]), (std::vector<float>{10, 20, 30}));
+  EXPECT_EQ(packet.batches[0].clearOfFog, 1u);
+  EXPECT_EQ(depths(packet, packet.batches[1]), (std::vector<float>{10, 20, 15, 30}));
+  EXPECT_EQ(packet.batches[1].clearOfFog, 2u);
   EXPECT_EQ(depths(packet, packet.batches[2]), (std::vector<float>{50, 15})) << "glass keeps its order";
+  EXPECT_EQ(packet.batches[2].clearOfFog, 0u);
+
+  // The bend lifts the piece 20 ahead by 4.4, which carries its far side past the fog's start.
+  auto* bend = world.CreateObject("Bend")->Add<CurvedWorld>();
+  bend->bendY = 10;
+  builder.Build(world, 480, 800, packet);
+  ASSERT_EQ(packet.batches.size(), 3u);
+  EXPECT_EQ(depths(packet, packet.batches[1]), (std::vector<float>{10, 15, 20, 30}));
+  EXPECT_EQ(packet.batches[1].clearOfFog, 1u);
+  bend->bendY = 0;
+
+  settings.fog = false;
+  builder.Build(world, 480, 800, packet);
+  EXPECT_EQ(depths(packet, packet.batches[1]), (std::vector<float>{10, 15, 20, 30})) << "no fog: nearest first";
+  EXPECT_EQ(packet.batches[1].clearOfFog, 4u);
 
   builder.nearestFirst = false;
   builder.Build(world, 480, 800, packet);
-  EXPECT_EQ(depths(packet, packet.batches[0]), (std::vector<float>{30, 10, 20})) << "unsorted: the groups' order";
+  EXPECT_EQ(depths(packet, packet.batches[0]), (std::vector<float>{30, 10, 20, 15})) << "unsorted: the groups' order";
+  EXPECT_EQ(packet.batches[0].clearOfFog, 0u);
+  settings = saved;
 }
 
 TEST(FrameBuilder, SteadyFramesDoNotAllocate) {

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -76,8 +77,14 @@ struct GlRenderer::State {
     GLsizei indexCount = 0;
   };
   std::vector<GpuMesh> meshes;
-  GLuint world = 0, sky = 0, ui = 0;
-  WorldUniforms wu{};
+  // The lit world twice over: with the fog's per-pixel blend, and without it for pieces wholly nearer
+  // than the fog's start (their pixels would blend nothing in; a software rasteriser still pays for it).
+  struct WorldProgram {
+    GLuint id = 0;
+    WorldUniforms u{};
+  };
+  WorldProgram fogged, clear;
+  GLuint sky = 0, ui = 0;
   SkyUniforms su{};
   GLint uiScreen = -1, uiMode = -1, uiTex = -1;
   GLuint instances = 0;
@@ -106,7 +113,8 @@ struct GlRenderer::State {
     GLuint vaos[] = {skyVao, uiVao};
     glDeleteVertexArrays(2, vaos);
     glDeleteTextures(1, &white);
-    glDeleteProgram(world);
+    glDeleteProgram(fogged.id);
+    glDeleteProgram(clear.id);
     glDeleteProgram(sky);
     glDeleteProgram(ui);
   }
@@ -151,17 +159,21 @@ struct GlRenderer::State {
     return &g;
   }
 
-  // The lit world's program and the frame's uniforms; the instance buffer is filled by DrawBatches' caller.
-  void UseWorld(const FramePacket& p) {
-    glUseProgram(world);
-    glUniformMatrix4fv(wu.view, 1, GL_FALSE, &p.view.m[0][0]);
-    glUniformMatrix4fv(wu.proj, 1, GL_FALSE, &p.projection.m[0][0]);
-    Vec3 ld = p.lightDirection.Normalized();
-    glUniform3f(wu.lightDir, ld.x, ld.y, ld.z);
-    SetColor3(wu.lightColor, p.lightColor);
-    SetColor3(wu.ambient, p.settings.ambient);
-    glUniform4f(wu.bend, p.bend[0], p.bend[1], p.bend[2], p.bend[3]);
-    SetColor3(wu.fogColor, p.settings.fogColor);
+  // The frame's uniforms of both world programs.
+  void SetWorldUniforms(const FramePacket& p) {
+    for (const WorldProgram* w : {&fogged, &clear}) {
+      const WorldUniforms& wu = w->u;
+      glUseProgram(w->id);
+      glUniformMatrix4fv(wu.view, 1, GL_FALSE, &p.view.m[0][0]);
+      glUniformMatrix4fv(wu.proj, 1, GL_FALSE, &p.projection.m[0][0]);
+      Vec3 ld = p.lightDirection.Normalized();
+      glUniform3f(wu.lightDir, ld.x, ld.y, ld.z);
+      SetColor3(wu.lightColor, p.lightColor);
+      SetColor3(wu.ambient, p.settings.ambient);
+      glUniform4f(wu.bend, p.bend[0], p.bend[1], p.bend[2], p.bend[3]);
+      SetColor3(wu.fogColor, p.settings.fogColor);
+      glUniform2f(wu.fog, p.settings.fogStart, p.settings.fogEnd);
+    }
   }
 
   // The frame's instances into the streaming buffer, grown by half again when they outgrow it.
@@ -175,29 +187,39 @@ struct GlRenderer::State {
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), p.instances.data());
   }
 
-  // Batches [from, to) with the world program in use; returns the draw calls made.
+  // Batches [from, to); returns the draw calls made. A fogged batch's instances clear of the fog go
+  // through the program without it.
   int DrawBatches(const FramePacket& p, int from, int to) {
     int calls = 0;
+    GLuint current = 0;
     for (int i = from; i < to; ++i) {
       const DrawBatch& b = p.batches[static_cast<size_t>(i)];
       GpuMesh* g = Upload(b.mesh);
       if (!g) continue;
-      const Material& m = *b.material;
-      glUniform4f(wu.matColor, m.color.r, m.color.g, m.color.b, m.color.a);
-      glUniform1f(wu.unlit, m.unlit ? 1.f : 0.f);
-      bool fog = p.settings.fog && m.fog;
-      glUniform2f(wu.fog, fog ? p.settings.fogStart : 0.f, fog ? p.settings.fogEnd : 0.f);
-      glBindVertexArray(g->vao);
-      // GLES 3.0 has no base instance: point the instance attributes at this batch's slice instead.
-      glBindBuffer(GL_ARRAY_BUFFER, instances);
-      const size_t base = b.first * sizeof(InstanceData);
-      for (GLuint a = 0; a < 5; ++a)
-        glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
-      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
-      ++calls;
+      const bool fog = p.settings.fog && b.material->fog && p.settings.fogEnd > p.settings.fogStart;
+      const uint32_t plain = fog ? std::min(b.clearOfFog, b.count) : b.count;
+      if (plain > 0) calls += DrawSlice(clear, current, *g, b, 0, plain);
+      if (plain < b.count) calls += DrawSlice(fogged, current, *g, b, plain, b.count - plain);
     }
     return calls;
+  }
+
+  // Instances [offset, offset + count) of a batch with one of the world programs.
+  int DrawSlice(const WorldProgram& w, GLuint& current, const GpuMesh& g, const DrawBatch& b, uint32_t offset,
+                uint32_t count) {
+    if (current != w.id) glUseProgram(current = w.id);
+    const Material& m = *b.material;
+    glUniform4f(w.u.matColor, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform1f(w.u.unlit, m.unlit ? 1.f : 0.f);
+    glBindVertexArray(g.vao);
+    // GLES 3.0 has no base instance: point the instance attributes at this slice instead.
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    const size_t base = (b.first + offset) * sizeof(InstanceData);
+    for (GLuint a = 0; a < 5; ++a)
+      glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                            reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    return 1;
   }
 
   // The dome on the far plane, drawn where nothing nearer is: seen from inside, so no face culling.
@@ -260,13 +282,16 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init(std::string* error) {
   auto s = std::make_unique<State>();
-  s->world = Link(shaders::kWorldVertex, shaders::kWorldFragment, error);
-  s->sky = s->world ? Link(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
+  s->fogged.id = Link(shaders::kWorldVertex, shaders::kWorldFragment, error);
+  s->clear.id = s->fogged.id ? Link(shaders::kWorldVertex, shaders::kWorldFragmentClear, error) : 0;
+  s->sky = s->clear.id ? Link(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
   s->ui = s->sky ? Link(shaders::kUiVertex, shaders::kUiFragment, error) : 0;
   if (!s->ui) return false;
-  auto w = [&](const char* n) { return glGetUniformLocation(s->world, n); };
-  s->wu = {w("uView"), w("uProj"), w("uLightDir"), w("uLightColor"), w("uAmbient"), w("uMatColor"),
-           w("uUnlit"), w("uBend"), w("uFogColor"), w("uFog")};
+  for (State::WorldProgram* p : {&s->fogged, &s->clear}) {
+    auto w = [&](const char* n) { return glGetUniformLocation(p->id, n); };
+    p->u = {w("uView"), w("uProj"), w("uLightDir"), w("uLightColor"), w("uAmbient"), w("uMatColor"),
+            w("uUnlit"), w("uBend"), w("uFogColor"), w("uFog")};
+  }
   auto k = [&](const char* n) { return glGetUniformLocation(s->sky, n); };
   s->su = {k("uView"), k("uProj"), k("uTop"), k("uHorizon"), k("uBottom"), k("uSun"), k("uSunDir"), k("uRotation"),
            k("uSunSize"), k("uClouds")};
@@ -339,7 +364,7 @@ void GlRenderer::Draw(const FramePacket& p, const ui::DrawList* uiList) {
     // The view mirrors the left-handed world into GL's eye space, so outward faces wind clockwise.
     glFrontFace(GL_CW);
     glDepthFunc(GL_LESS);
-    s.UseWorld(p);
+    s.SetWorldUniforms(p);
     s.UploadInstances(p);
     // The opaque world first, then the sky only where it left the far plane: the sky is the costliest
     // fragment of the frame, and the depth test spares it wherever the world covers it. Transparent
@@ -348,7 +373,6 @@ void GlRenderer::Draw(const FramePacket& p, const ui::DrawList* uiList) {
     if (p.sky) {
       s.DrawSky(p);
       ++drawCalls_;
-      glUseProgram(s.world);  // its uniforms are kept
     }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -1,5 +1,6 @@
 #pragma once
-// GLSL ES 3.00 sources of the renderer's three programs: the lit world, the sky and the interface.
+// GLSL ES 3.00 sources of the renderer's programs: the lit world (with and without fog), the sky and the
+// interface.
 
 namespace tv::shaders {
 
@@ -62,6 +63,14 @@ inline const char* kWorldFragment =
     "  }\n"
     "  outColor = c;\n"
     "}\n";
+
+// The world's pieces wholly nearer than the fog's start: the same colour, none of the fog's work.
+inline const char* kWorldFragmentClear =
+    "#version 300 es\n"
+    "precision mediump float;\n"
+    "in vec4 vColor;\n"
+    "out vec4 outColor;\n"
+    "void main() { outColor = vColor; }\n";
 
 inline const char* kSkyVertex =
     "#version 300 es\n"
