@@ -7,7 +7,9 @@
 // identical reads waiting together share one); "board_reads_while_posting" runs half the clients on each
 // with the cache on, as a server runs (req_per_s and p99_ms are the posts', reads_* the reads'). "busy"
 // counts posts the per-device limit refused (a device the random draw made post more than its burst
-// allows); "failures" counts every other wrong answer.
+// allows); "failures" counts every other wrong answer. "server_waiting" is how many of the server's
+// threads were, on average, ready to run but waiting for a processor: on a busy machine it tells the
+// machine's share of the latency from the server's.
 //
 //   build/bench/bench/server_load [--benchmark_filter=...]     TV_BENCH_SECONDS=5 by default
 //
@@ -28,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -176,12 +179,28 @@ double CpuSeconds(const std::vector<int>& pids) {
   return total;
 }
 
+// Seconds the processes' threads have spent ready to run but waiting for a processor (the second field
+// of each thread's schedstat): how much of the latency is the machine's, not the server's.
+double WaitingSeconds(const std::vector<int>& pids) {
+  double total = 0;
+  for (int pid : pids) {
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+      std::ifstream file(task.path() / "schedstat");
+      unsigned long long running = 0, waiting = 0;
+      if (file >> running >> waiting) total += static_cast<double>(waiting) * 1e-9;
+    }
+  }
+  return total;
+}
+
 void RunLoad(benchmark::State& state, int port, const std::vector<int>& serverPids, Load load) {
   for (auto _ : state) {
     const double seconds = Seconds();
     std::vector<Result> results(kThreads);
     std::vector<std::thread> threads;
     const double cpuBefore = CpuSeconds(serverPids);
+    const double waitBefore = WaitingSeconds(serverPids);
     const auto start = Clock::now();
     for (int t = 0; t < kThreads; ++t) {
       threads.emplace_back(Drive, port, load, kClients / kThreads, seconds, 17u + static_cast<unsigned>(t),
@@ -190,6 +209,7 @@ void RunLoad(benchmark::State& state, int port, const std::vector<int>& serverPi
     for (auto& thread : threads) thread.join();
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpu = CpuSeconds(serverPids) - cpuBefore;
+    const double waiting = WaitingSeconds(serverPids) - waitBefore;
     std::vector<double> all, reads;
     size_t failures = 0, busy = 0;
     for (auto& r : results) {
@@ -213,6 +233,8 @@ void RunLoad(benchmark::State& state, int port, const std::vector<int>& serverPi
     const double rate = static_cast<double>(all.size()) / wall;
     state.counters["req_per_s"] = rate;
     state.counters["server_cores"] = cpu / wall;
+    // Threads of the server that were ready but had no processor, on average: near 0 on a quiet machine.
+    state.counters["server_waiting"] = waiting / wall;
     state.counters["req_per_s_per_core"] = cpu > 0 ? static_cast<double>(all.size() + reads.size()) / cpu : 0;
     state.counters["p50_ms"] = percentile(0.50);
     state.counters["p99_ms"] = percentile(0.99);
