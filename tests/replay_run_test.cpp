@@ -133,7 +133,7 @@ TEST_F(ReplayRun, AReplayWhoseInputWasChangedDivergesWhereTheChangeTakesHold) {
   std::string err;
   EXPECT_EQ(Run("--replay " + Save(altered, "altered.replay"), &err), 1);
   const size_t at = err.find("replay: diverges at frame ");
-  ASSERT_NE(at, std::string::npos) << err;
+  ASSERT_NE(at, std::string::npos) << "error output:\n" << err << "\nstandard output:\n" << ReadAll(dir / "out.txt");
   const long diverged = std::stol(err.substr(at + 26));
   // The frames before the swipe still repeat; the runner turns off within the swipe's few frames.
   EXPECT_GE(diverged, static_cast<long>(swipe));
