@@ -4,6 +4,7 @@
 // step); the run after the reset must not care.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "app/replay_hooks.h"
