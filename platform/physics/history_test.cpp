@@ -164,6 +164,44 @@ TEST(History, ARideRepeatsWhateverOrderTheTrackWasMadeIn) {
   }
 }
 
+// The runner of the run before still touches the ground as the reset comes, so its contacts are still
+// ending then; the barrier of the new run is made after the reset, a part at a time, as a chunk the
+// run shows. What the runner hears of it must not depend on that last runner.
+std::string HeardOfABarrierMadeAfterAReset(bool lastRunnerTouching) {
+  Scene s;
+  std::vector<SceneObject*> track;
+  for (int i = 0; i < 5; ++i) track.push_back(s.Box("Ground", {0, -0.5f, 8.f * i}, {3, 1, 8}));
+  if (lastRunnerTouching) {
+    SceneObject* last = s.Runner({0, 1.0f, 0}, true);
+    s.Step(5);
+    s.world.Destroy(last);
+  }
+  SceneObject* runner = s.Runner({0, 1.0f, 0}, true);
+  s.physics.ForgetHistory();
+  RaycastHit hit;
+  s.physics.Raycast({0, 5, 0}, {0, -1, 0}, &hit);  // the fresh start takes hold at the first query
+  SceneObject* barrier = s.world.CreateObject("Barrier");
+  barrier->transform().SetLocalPosition({0, 0, 6});
+  track.push_back(barrier);
+  s.Box("Face", {0, 1, -0.9f}, {2, 2, 0.2f}, barrier);
+  s.Step();  // the last runner's contacts end here
+  s.Box("Body", {0, 1, 0}, {2, 2, 2}, barrier);
+  for (int step = 0; step < 40; ++step) {
+    for (SceneObject* o : track) o->transform().Translate({0, 0, -0.25f});
+    s.Step();
+  }
+  std::string heard;
+  for (const Recorder::Call& c : runner->Get<Recorder>()->calls) heard += std::string(1, c.kind) + ":" + c.other + " ";
+  return heard;
+}
+
+TEST(History, WhatARunMeetsDoesNotDependOnTheContactsTheResetFoundEnding) {
+  const std::string expected = HeardOfABarrierMadeAfterAReset(false);
+  EXPECT_NE(expected.find("b:Face"), std::string::npos) << expected;
+  EXPECT_NE(expected.find("b:Body"), std::string::npos) << expected;
+  EXPECT_EQ(HeardOfABarrierMadeAfterAReset(true), expected);
+}
+
 // A run reset can come from a contact call (a crash ends the run there and then): the fresh start waits
 // until every contact of that step has been told, so none reaches the wrong collider.
 TEST(History, AResetAskedForInAContactCallTakesHoldAfterTheStepsContacts) {

@@ -29,6 +29,7 @@ struct ColliderEntry {
   bool warned = false;    // the left-out line was written
   bool referenced = false;  // scratch: a pair still names it
   bool rejoin = false;      // scratch: Rebuild took it out of Bullet and puts it back
+  bool outOfTheWay = false;  // retired at a reset: numbered above the free slots, and given out last
   int body = -1;          // body slot when part of a Rigidbody
   int child = -1;         // index in the body's compound, or -1 for an object of its own
   std::unique_ptr<btCollisionObject> object;  // own object (static colliders, triggers)

@@ -12,6 +12,9 @@
 namespace tv {
 namespace {
 
+// Free slots kept below the ones retired at a reset, for the colliders that join before those come free.
+constexpr size_t kRoomAfterReset = 256;
+
 size_t SiblingIndex(const SceneObject& o) {
   const std::vector<SceneObject*>& list = o.parent() ? o.parent()->children() : o.world().roots();
   return static_cast<size_t>(std::find(list.begin(), list.end(), &o) - list.begin());
@@ -99,13 +102,31 @@ void Permute(std::vector<T>& slots, std::vector<int>& order) {
 
 void PhysicsWorld::ForgetHistory() { impl_->rebuildPending = true; }
 
-// Renumbers the collider slots in order of place (live ones first, then the retired ones a pair still
-// names), free slots last; pairs, bodies' child lists and the colliders' own numbers follow.
+// Renumbers the collider slots in order of place: live ones first, then the free slots, then the retired
+// ones a pair still names; pairs, bodies' child lists and the colliders' own numbers follow. The retired
+// ones stay out of the way of the numbers handed out after the reset (they come free after the next
+// step and are given out last), so the colliders that join later get the same numbers whatever the
+// reset found still ending: the runner of the run before, say.
 void PhysicsWorld::Impl::RenumberColliders() {
   for (auto& e : colliders) e.referenced = false;
   for (const PairRecord& p : pairs) {
     colliders[static_cast<size_t>(p.key >> 32)].referenced = true;
     colliders[static_cast<size_t>(p.key & 0xffffffffu)].referenced = true;
+  }
+  size_t retiredCount = 0;
+  for (const ColliderEntry& e : colliders) retiredCount += e.used && e.retired && e.referenced ? 1 : 0;
+  // Room above the live ones for what joins before the retired come free, so none joins above them.
+  if (retiredCount > 0) {
+    size_t live = 0;
+    for (const ColliderEntry& e : colliders) live += e.used && !e.retired ? 1 : 0;
+    const size_t want = live + kRoomAfterReset + retiredCount;
+    if (colliders.size() < want) colliders.resize(want);
+    if (rebuildOrder.capacity() < want) {
+      rebuildOrder.reserve(want);
+      slotMap.reserve(want);
+      placeKeys.reserve(want);
+    }
+    if (freeColliders.capacity() < colliders.capacity()) freeColliders.reserve(colliders.capacity());
   }
   const size_t n = colliders.size();
   placeKeys.resize(n);
@@ -134,16 +155,25 @@ void PhysicsWorld::Impl::RenumberColliders() {
   }
   std::sort(rebuildOrder.begin(), rebuildOrder.end(),
             [&](int x, int y) { return Before(placeKeys[static_cast<size_t>(x)], placeKeys[static_cast<size_t>(y)]); });
+  // Live ones sort first: the rest of the used ones are the retired, which go to the top.
   const size_t usedCount = rebuildOrder.size();
+  size_t liveCount = 0;
+  while (liveCount < usedCount && !colliders[static_cast<size_t>(rebuildOrder[liveCount])].retired) ++liveCount;
+  const size_t firstRetired = n - (usedCount - liveCount);
+  rebuildOrder.resize(n);
+  std::copy_backward(rebuildOrder.begin() + static_cast<long>(liveCount),
+                     rebuildOrder.begin() + static_cast<long>(usedCount), rebuildOrder.end());
+  size_t at = liveCount;
   for (size_t i = 0; i < n; ++i)
-    if (!colliders[i].used) rebuildOrder.push_back(static_cast<int>(i));
+    if (!colliders[i].used) rebuildOrder[at++] = static_cast<int>(i);
   slotMap.resize(n);
   for (size_t i = 0; i < n; ++i) slotMap[static_cast<size_t>(rebuildOrder[i])] = static_cast<int>(i);
   Permute(colliders, rebuildOrder);
 
-  for (size_t i = 0; i < usedCount; ++i) {
+  for (size_t i = 0; i < n; ++i) {
     ColliderEntry& e = colliders[i];
-    if (!e.retired && e.collider) e.collider->slot_ = static_cast<int>(i);
+    e.outOfTheWay = i >= firstRetired;
+    if (e.used && !e.retired && e.collider) e.collider->slot_ = static_cast<int>(i);
   }
   for (BodyEntry& b : bodies)
     for (int& s : b.children) s = slotMap[static_cast<size_t>(s)];
@@ -158,7 +188,7 @@ void PhysicsWorld::Impl::RenumberColliders() {
   }
   std::sort(pairs.begin(), pairs.end(), [](const PairRecord& a, const PairRecord& b) { return a.key < b.key; });
   freeColliders.clear();
-  for (size_t i = n; i > usedCount; --i) freeColliders.push_back(static_cast<int>(i - 1));  // lowest at the back
+  for (size_t i = firstRetired; i > liveCount; --i) freeColliders.push_back(static_cast<int>(i - 1));  // lowest at the back
 }
 
 // Renumbers the body slots in order of place, free slots last.

@@ -394,8 +394,14 @@ void PhysicsWorld::Impl::FreeRetired() {
   for (size_t i = 0; i < colliders.size(); ++i) {
     ColliderEntry& e = colliders[i];
     if (!e.used || !e.retired || e.referenced) continue;
+    const bool last = e.outOfTheWay;
     e = ColliderEntry{.generation = e.generation + 1};
-    freeColliders.push_back(static_cast<int>(i));
+    // One kept out of the way at a reset is given out after every other free slot (they are all
+    // below it), as if the reset had found it gone.
+    if (last)
+      freeColliders.insert(freeColliders.begin(), static_cast<int>(i));
+    else
+      freeColliders.push_back(static_cast<int>(i));
   }
 }
 
