@@ -71,6 +71,10 @@ void PageMainGame::ResetGame() {
   if (tv::Component* ads = AdvertController()) ads->CallMethod("RequestInterstitial");
   CallOn(Modules.parSpeedFly.get(), "ParticleSystem", "Stop");
   Show(rateBox, false);
+  // The last run's end offers (the continue, the keys it lacked) do not outlive it: left open they
+  // would hold the new menu's tap to play.
+  Show(Modules.mesSaveMeBox, false);
+  Show(Modules.mesNotEnoughKey, false);
   Show(containUIMenu, true);
   Show(containUIPlay, false);
   SetText(Modules.textCoinPlay, "0");

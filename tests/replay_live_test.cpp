@@ -3,6 +3,8 @@
 // pools used, the lights and the menu's timers part-way through their cycles).
 #include <gtest/gtest.h>
 
+#include <string>
+
 
 #include "app/frame_step.h"
 #include "app/game_hooks.h"
@@ -19,7 +21,7 @@ namespace {
 constexpr float kFrame = 1 / 60.f;
 
 struct Game : tv::testing::RunningGame {
-  Game() : RunningGame("replay-live", 5) {}
+  explicit Game(uint64_t seed) : RunningGame("replay-live", seed) {}
   // One frame as the program steps it.
   void Frame() {
     float dt = 0;
@@ -32,33 +34,38 @@ struct Game : tv::testing::RunningGame {
 };
 
 TEST(ReplayLive, ARunReRunInTheSameGameMatchesItsRecordingToItsCrash) {
-  Game g;
-  std::string error;
-  ASSERT_TRUE(g.world.LoadSceneNow("Logo", &error)) << error;
-  g.Until(8.0);
-  g.input.QueueTap(g.now());
-  g.Until(14.0);
-  g.input.QueueSwipe(g.now() + 0.1, tv::SwipeDirection::Left);
-  g.input.QueueSwipe(g.now() + 1.5, tv::SwipeDirection::Up);
-  game::RunRecorder& recorder = game::RunRecorder::Get();
-  for (int i = 0; i < 60 * 120 && recorder.endFrame() < 0; ++i) g.Frame();
-  ASSERT_GE(recorder.endFrame(), 0) << "the run never crashed";
-  g.Until(g.now() + 1.0);  // a moment of the crash's aftermath is recorded too
-  const game::Replay recorded = recorder.replay();
-  const int64_t crash = recorder.endFrame();
-  ASSERT_GT(recorded.frameCount, static_cast<uint32_t>(crash));
+  // Two launches whose runs meet different tracks; the second's crash leaves the continue offer and
+  // the keys it lacks open when the re-run resets.
+  for (uint64_t seed : {5u, 2u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Game g(seed);
+    std::string error;
+    ASSERT_TRUE(g.world.LoadSceneNow("Logo", &error)) << error;
+    g.Until(8.0);
+    g.input.QueueTap(g.now());
+    g.Until(14.0);
+    g.input.QueueSwipe(g.now() + 0.1, tv::SwipeDirection::Left);
+    g.input.QueueSwipe(g.now() + 1.5, tv::SwipeDirection::Up);
+    game::RunRecorder& recorder = game::RunRecorder::Get();
+    for (int i = 0; i < 60 * 120 && recorder.endFrame() < 0; ++i) g.Frame();
+    ASSERT_GE(recorder.endFrame(), 0) << "the run never crashed";
+    g.Until(g.now() + 1.0);  // a moment of the crash's aftermath is recorded too
+    const game::Replay recorded = recorder.replay();
+    const int64_t crash = recorder.endFrame();
+    ASSERT_GT(recorded.frameCount, static_cast<uint32_t>(crash));
 
-  game::ReplayPlayer& player = game::ReplayPlayer::Get();
-  ASSERT_TRUE(player.Start(recorded, {}, &error)) << error;
-  bool overAtCrash = false;
-  for (uint32_t i = 0; i < recorded.frameCount && player.active(); ++i) {
-    const uint32_t frame = player.frame();
-    g.Frame();
-    if (frame == static_cast<uint32_t>(crash)) overAtCrash = game::Modules.statusGame == game::StatusGame::over;
+    game::ReplayPlayer& player = game::ReplayPlayer::Get();
+    ASSERT_TRUE(player.Start(recorded, {}, &error)) << error;
+    bool overAtCrash = false;
+    for (uint32_t i = 0; i < recorded.frameCount && player.active(); ++i) {
+      const uint32_t frame = player.frame();
+      g.Frame();
+      if (frame == static_cast<uint32_t>(crash)) overAtCrash = game::Modules.statusGame == game::StatusGame::over;
+    }
+    EXPECT_EQ(player.frame(), recorded.frameCount) << "the re-run plays the whole recording";
+    EXPECT_EQ(player.divergedAt(), -1);
+    EXPECT_TRUE(overAtCrash) << "the re-run crashes at the recorded frame";
   }
-  EXPECT_EQ(player.frame(), recorded.frameCount) << "the re-run plays the whole recording";
-  EXPECT_EQ(player.divergedAt(), -1);
-  EXPECT_TRUE(overAtCrash) << "the re-run crashes at the recorded frame";
 }
 
 }  // namespace
