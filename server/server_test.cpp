@@ -256,9 +256,17 @@ TEST(RateLimit, AllowsABurstThenTheRate) {
   for (int i = 0; i < 60000; ++i) many.Allow("device-" + std::to_string(i), 100.0 + i * 1e-4);
   EXPECT_LE(many.Keys(), 20000u) << "a large table stays bounded too";
   EXPECT_GE(many.Keys(), 5000u) << "and keeps most of its recent keys";
-  int last = 0;
-  for (int i = 0; i < 12; ++i) last += many.Allow("device-59999", 106.0);
-  EXPECT_EQ(last, 9) << "the newest device keeps the token it spent";
+  // Every recent device, not only the newest, is found again after the trims moved its bucket: each
+  // table keeps at least its newest 512, and the last 5,000 devices are about 260 a table.
+  int forgotten = 0;
+  std::string first;
+  for (int device = 55000; device < 60000; ++device) {
+    const std::string key = "device-" + std::to_string(device);
+    int left = 0;
+    for (int i = 0; i < 12; ++i) left += many.Allow(key, 106.0);
+    if (left != 9 && forgotten++ == 0) first = key;
+  }
+  EXPECT_EQ(forgotten, 0) << "recent devices lost the token they spent, " << first << " first";
 }
 
 }  // namespace
