@@ -13,6 +13,7 @@
 #include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/ui_system.h"
 #include "world/terrain_controller.h"
 
 namespace game {
@@ -204,6 +205,20 @@ void CheckShowAds() {
   if (tv::Component* ads = AdvertController()) ads->CallMethod("ShowInterstitial");
 }
 
+const SceneRef* ResultScreenFor(const ModulesState& m) {
+  if (m.PracticeRun()) return nullptr;
+  if (m.scorePlayer > m.totalScore) return &m.containHighScore;  // equal is not a new best
+  return m.totalMysteryBox >= 1 ? &m.containOpenBox : &m.containAchievement;
+}
+
+void PrepareResultScreen() {
+  const SceneRef* holder = ResultScreenFor(Modules);
+  tv::SceneObject* h = holder ? holder->get() : nullptr;
+  tv::World* world = tv::World::Current();
+  auto* ui = world ? world->GetSystem<tv::ui::UiSystem>() : nullptr;
+  if (h && ui && !h->activeInHierarchy()) ui->LayOutHidden(*h);
+}
+
 void HandleGameOver() {
   ModulesState& m = Modules;
   CheckShowAds();
@@ -212,19 +227,14 @@ void HandleGameOver() {
     OpenResultScreen(SceneRef{});
     return;
   }
+  const SceneRef& screen = *ResultScreenFor(m);
   m.showScorePlay = true;
   m.totalCoin += m.coinPlayer;
-  const bool best = m.scorePlayer > m.totalScore;  // equal is not a new best
+  const bool best = &screen == &m.containHighScore;
   if (best) m.totalScore = m.scorePlayer;
   SaveSoon(best ? &SaveCoinAndScore : &SaveCoin, 2);
-  if (best) {
-    OpenResultScreen(m.containHighScore);
-  } else if (m.totalMysteryBox >= 1) {
-    m.nextPageOpenBox = "ShowAchievement";
-    OpenResultScreen(m.containOpenBox);
-  } else {
-    OpenResultScreen(m.containAchievement);
-  }
+  if (&screen == &m.containOpenBox) m.nextPageOpenBox = "ShowAchievement";
+  OpenResultScreen(screen);
 }
 
 void GoHomeKeepingRun(tv::SceneObject& dialog) {

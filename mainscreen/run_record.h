@@ -16,6 +16,7 @@
 // the main screen goes back to the menu), or save anything the run did not change.
 
 #include "core/component_lookup.h"
+#include "core/engine_refs.h"
 
 namespace tv {
 class Component;
@@ -24,12 +25,20 @@ class SceneObject;
 
 namespace game {
 
+struct ModulesState;
+
 // Continue price for the continue number `timeSaveMe` (0 for the first): 2 to that power.
 int RebornCost(int timeSaveMe);
 
 void ModulesResetGame();
 void RebornGame();
 void HandleGameOver();
+// The result screen the run end would open now (none for a practice run): the new best's, the
+// mystery boxes', else the leaderboards'.
+const SceneRef* ResultScreenFor(const ModulesState& m);
+// Lays that screen out while it is still hidden, in the frame before the run end (the offer's last
+// step): the run-end frame finds its texts shaped and its nodes at hand.
+void PrepareResultScreen();
 // A run left for the menu from a dialog with no result screen (home from the pause, the duel's
 // result): the interstitial that arrived, the resume point, a new best score and the run's coins
 // saved, `dialog` hidden, and the menu again with no run started by itself.

@@ -121,6 +121,31 @@ TEST_F(RunRecord, ARunEndKeepsTheCoinsAndOnlyAStrictlyBetterScore) {
   }
 }
 
+// The screen a run end opens, which the offer's last step lays out ahead: the new best's beats the
+// boxes', and a practice run opens none.
+TEST_F(RunRecord, TheRunEndsScreenIsTheNewBestsThenTheBoxesThenTheLeaderboards) {
+  struct Case {
+    const char* why;
+    float score;
+    int boxes;
+    bool practice;
+    SceneRef ModulesState::*screen;  // null: none
+  } cases[] = {
+      {"a new best, boxes or not", 250, 2, false, &ModulesState::containHighScore},
+      {"an equal score with boxes", 100, 1, false, &ModulesState::containOpenBox},
+      {"neither", 40, 0, false, &ModulesState::containAchievement},
+      {"a practice run", 250, 2, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    Modules = ModulesState{};
+    Modules.totalScore = 100;
+    Modules.scorePlayer = c.score;
+    Modules.totalMysteryBox = c.boxes;
+    Modules.practiceRun = c.practice;
+    EXPECT_EQ(ResultScreenFor(Modules), c.screen ? &(Modules.*c.screen) : nullptr) << c.why;
+  }
+}
+
 TEST_F(RunRecord, TheFirstRunBonusIsGivenOnce) {
   ShowBonusFirst();
   EXPECT_EQ(Modules.totalCoin, 5000);

@@ -302,7 +302,8 @@ void UiSystem::Visit(SceneObject* obj, const UiRectF& parentRect, int parentNode
 void UiSystem::LayOutHidden(SceneObject& root) {
   if (list_.screenWidth <= 0 || list_.screenHeight <= 0) return;  // no frame built yet: the first one lays out
   // The outermost canvases only, as a frame does: nested ones draw as part of their parent.
-  std::vector<Canvas*> canvases;
+  std::vector<Canvas*>& canvases = hiddenCanvases_;  // kept, like the builder: a second layout allocates nothing
+  canvases.clear();
   auto scan = [&](auto&& self, SceneObject* o) -> void {
     if (Canvas* c = o->Get<Canvas>()) {
       canvases.push_back(c);
@@ -316,7 +317,9 @@ void UiSystem::LayOutHidden(SceneObject& root) {
   hiddenList_.Clear();
   hiddenList_.screenWidth = list_.screenWidth;
   hiddenList_.screenHeight = list_.screenHeight;
-  auto builder = std::make_unique<UiBuilder>(hiddenList_, sprites_, *fonts_, *glyphs_, *shaper_, glyphPage_);
+  if (!hiddenBuilder_)
+    hiddenBuilder_ = std::make_unique<UiBuilder>(hiddenList_, sprites_, *fonts_, *glyphs_, *shaper_, glyphPage_);
+  std::unique_ptr<UiBuilder>& builder = hiddenBuilder_;
   builder_.swap(builder);
   const size_t nodes = nodes_.size();
   const float scale = canvasScale_;

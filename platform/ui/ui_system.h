@@ -161,6 +161,8 @@ class UiSystem : public WorldSystem {
   std::vector<Node> nodes_;
   float canvasScale_ = 1;
   DrawList hiddenList_;  // what LayOutHidden draws, thrown away
+  std::unique_ptr<UiBuilder> hiddenBuilder_;  // LayOutHidden's, made at its first call
+  std::vector<Canvas*> hiddenCanvases_;
   bool layingOutHidden_ = false;
   std::string prewarmCode_, prewarmExtra_, prewarmedScene_;  // the standing prewarm request
 
