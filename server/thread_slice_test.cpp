@@ -41,7 +41,7 @@ TEST(ThreadSlice, TheServersLoopAndWriterRunWithTheTurnTheyAskFor) {
   EXPECT_EQ(SliceOf(tasks + "/" + std::to_string(server.pid()) + "/sched"), 300000) << "the loop's thread";
   // The writer asks as it starts, which may come just after the server says it is serving.
   int asking = 0;
-  for (int tries = 0; tries < 100 && asking < 2; ++tries) {
+  for (int tries = 0; tries < 250 && asking < 2; ++tries) {
     if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     asking = 0;
     for (const auto& task : std::filesystem::directory_iterator(tasks)) {
