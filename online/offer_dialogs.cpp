@@ -81,11 +81,25 @@ void OfferController::StartFetch() {
   if (url.empty()) return;  // no service configured: the empty state stays
   StartTask(RequestTask(tv::net::HttpClient::Main(), url, kind().mission ? p::MissionsForm() : p::ChallengeForm(),
                         requestTime, maxTime, [this, fetch](const std::string& body) {
-                          if (fetch == fetch_) OnAnswer(body);
+                          if (fetch == fetch_ && !OfferAnswers::fromRecording) OnAnswer(body);
                         }));
 }
 
+bool OfferAnswers::HandBack(bool mission, const std::string& body) {
+  PageMainGame* page = PageMainGame::Main();
+  if (!page) return false;
+  for (const auto& c : page->object().components()) {
+    auto* controller = dynamic_cast<OfferController*>(c.get());
+    if (controller && controller->mission() == mission) {
+      controller->OnAnswer(body);
+      return true;
+    }
+  }
+  return false;
+}
+
 void OfferController::OnAnswer(const std::string& body) {
+  if (OfferAnswers::heard) OfferAnswers::heard(kind().mission, body);
   if (!taken().empty()) return;  // taken meanwhile (an older record came back from the profile)
   const bool wellFormed =
       kind().mission ? p::ParseMission(body).has_value() : p::ParseChallenge(body).has_value();

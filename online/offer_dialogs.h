@@ -28,6 +28,16 @@
 
 namespace game {
 
+// The web's answer to a fetch is something a run cannot make again by itself (a taken offer puts its
+// items and letters on the track): the run recorder hears every answer a dialog takes, and while a
+// recorded run plays, the recording hands them back at their frame and the web's own are dropped.
+struct OfferAnswers {
+  static inline void (*heard)(bool mission, const std::string& body) = nullptr;
+  static inline bool fromRecording = false;
+  // A recorded answer, taken as the web's was; false when the main screen has no such dialog.
+  static bool HandBack(bool mission, const std::string& body);
+};
+
 // What the two dialogs share; the kind says which records and texts are theirs.
 class OfferController : public tv::Component {
   TV_COMPONENT(OfferController)
@@ -53,6 +63,7 @@ class OfferController : public tv::Component {
   void ButtonCloseClick();
   // The fetch's answer ("" when the request failed).
   void OnAnswer(const std::string& body);
+  bool mission() const { return kind().mission; }
 
  protected:
   struct Kind {

@@ -9,6 +9,7 @@ namespace {
 constexpr char kMagic[8] = {'T', 'V', 'R', 'E', 'P', 'L', 'A', 'Y'};
 constexpr size_t kMaxStateValues = 4096;
 constexpr size_t kMaxName = 64;
+constexpr size_t kMaxAnswers = 4096;
 
 uint32_t Fnv1a(const uint8_t* data, size_t size) {
   uint32_t h = 2166136261u;
@@ -241,6 +242,12 @@ std::string SerializeReplay(const Replay& r) {
   PutVarint(o, r.frameCount);
   PutVarint(o, r.frames.size());
   o.insert(o.end(), r.frames.begin(), r.frames.end());
+  PutVarint(o, r.answers.size());
+  for (const ReplayAnswer& a : r.answers) {
+    PutVarint(o, a.frame);
+    PutU8(o, static_cast<uint8_t>(a.source));
+    PutText(o, std::string_view(a.body).substr(0, kReplayMaxText));
+  }
   PutLE(o, Fnv1a(o.data(), o.size()), 4);
   return std::string(o.begin(), o.end());
 }
@@ -322,9 +329,26 @@ bool ParseReplay(std::string_view bytes, Replay& out, std::string* error) {
   const uint64_t frameBytes = c.Varint();
   if (c.failure) return fail(c.failure);
   if (frameCount > 0xffffffffu) return fail("too many frames");
-  if (frameBytes != c.size - c.at) return fail("the frames' length does not match the file");
+  if (frameBytes > c.size - c.at) return fail("the frames' length does not match the file");
   out.frameCount = static_cast<uint32_t>(frameCount);
-  out.frames.assign(data + c.at, data + c.size);
+  out.frames.assign(data + c.at, data + c.at + frameBytes);
+  c.at += static_cast<size_t>(frameBytes);
+
+  const uint64_t answerCount = c.Varint();
+  if (c.failure) return fail(c.failure);
+  if (answerCount > kMaxAnswers) return fail("too many web answers");
+  out.answers.reserve(static_cast<size_t>(answerCount));
+  for (uint64_t i = 0; i < answerCount; ++i) {
+    const uint64_t frame = c.Varint();
+    const uint8_t source = c.U8();
+    const std::string_view answer = c.Text(kReplayMaxText, "a web answer is too long");
+    if (c.failure) return fail(c.failure);
+    if (frame >= frameCount || (!out.answers.empty() && frame < out.answers.back().frame))
+      return fail("a web answer out of frame order");
+    if (source >= static_cast<uint8_t>(ReplayAnswerSource::Count)) return fail("a web answer of an unknown source");
+    out.answers.push_back({static_cast<uint32_t>(frame), static_cast<ReplayAnswerSource>(source), std::string(answer)});
+  }
+  if (c.at != c.size) return fail("bytes left over after the last web answer");
 
   // Every frame reads, and the frames fill their bytes exactly.
   ReplayFrameReader reader(out);

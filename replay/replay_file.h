@@ -13,9 +13,11 @@
 // keeps the start: the random generator's state, the clock, where in its frame the reset happened, the
 // pointer and screen, the calendar, and the game state's plain values by name (profile values among
 // them); then every frame: its time step, the input events it took and a 16-bit checksum of the run
-// (runner position and lane, score, coins, status) after the frame.
+// (runner position and lane, score, coins, status) after the frame; and the web's answers that change
+// the run (the mission and challenge offers put their items and letters on the track), each at the frame
+// and in the part of the frame where it came, since a replay asks nothing of the web.
 //
-// Layout, version 1 (integers little-endian, "varint" = unsigned LEB128, "zigzag" = signed as varint,
+// Layout, version 2 (integers little-endian, "varint" = unsigned LEB128, "zigzag" = signed as varint,
 // f32/f64 = IEEE bits):
 //   "TVREPLAY"  u16 version  u16 flags (0)
 //   u64 random state   f64 sinceStart  f64 unscaledSinceStart  f64 fixedAccumulator
@@ -25,6 +27,8 @@
 //   i32 score  i32 coins                                       (the run's result when it was kept)
 //   varint state count, then per value: varint name length, name, varint value length, value
 //   varint frame count, varint frame bytes, the frames
+//   varint answer count, then per answer: varint frame, u8 source (ReplayAnswerSource), varint body
+//   length, body                                               (frames in order, each below the count)
 //   u32 FNV-1a of every byte before it
 // A frame: u8 event count; unless the fixed frame is set, zigzag change of the step in 100 us units
 // from the frame before (the first from 0); the events; u16 checksum. An event: u8 kind
@@ -43,7 +47,7 @@
 
 namespace game {
 
-inline constexpr uint16_t kReplayVersion = 1;
+inline constexpr uint16_t kReplayVersion = 2;
 // A window's time steps are kept in units of 100 us, so a recorded step is the step the game took.
 inline constexpr double kReplayStepUnit = 1e-4;
 inline constexpr int kReplayMaxEventsPerFrame = 255;
@@ -69,6 +73,14 @@ struct ReplayStart {
   int date[6] = {2026, 1, 1, 0, 0, 0};  // year, month, day, hour, minute, second
 };
 
+// Where a recorded web answer goes when it is handed back.
+enum class ReplayAnswerSource : uint8_t { MissionOffer, ChallengeOffer, Count };
+struct ReplayAnswer {
+  uint32_t frame = 0;  // the frame (from the reset, 0 first) whose tasks took it
+  ReplayAnswerSource source = ReplayAnswerSource::MissionOffer;
+  std::string body;  // "" for a request that failed
+};
+
 struct Replay {
   ReplayStart start;
   int32_t score = 0;
@@ -76,6 +88,7 @@ struct Replay {
   std::vector<std::pair<std::string, std::string>> state;  // game-state values at the reset, by name
   uint32_t frameCount = 0;
   std::vector<uint8_t> frames;  // encoded as described above
+  std::vector<ReplayAnswer> answers;  // in frame order
 };
 
 struct ReplayFrame {

@@ -44,9 +44,16 @@ Replay Sample(float fixedFrame) {
   return r;
 }
 
+// Two offers the web answered during the run: one taken at frame 1, a failed fetch at the last frame.
+Replay WithAnswers(Replay r) {
+  r.answers = {{1, ReplayAnswerSource::MissionOffer, "M02;Bolt-hunter;1;15;1;2"},
+               {3, ReplayAnswerSource::ChallengeOffer, ""}};
+  return r;
+}
+
 TEST(ReplayFile, WhatIsWrittenReadsBackFrameForFrame) {
   for (float fixedFrame : {0.f, 1 / 60.f}) {
-    const Replay r = Sample(fixedFrame);
+    const Replay r = WithAnswers(Sample(fixedFrame));
     const std::string bytes = SerializeReplay(r);
     Replay back;
     std::string error;
@@ -54,6 +61,10 @@ TEST(ReplayFile, WhatIsWrittenReadsBackFrameForFrame) {
     EXPECT_EQ(SerializeReplay(back), bytes);
     EXPECT_EQ(back.start.resetPhase, FramePhase::Timers);
     EXPECT_EQ(back.state, r.state);
+    ASSERT_EQ(back.answers.size(), 2u);
+    EXPECT_EQ(back.answers[0].frame, 1u);
+    EXPECT_EQ(back.answers[0].body, r.answers[0].body);
+    EXPECT_EQ(back.answers[1].source, ReplayAnswerSource::ChallengeOffer);
     ReplayFrameReader reader(back);
     ReplayFrame f;
     std::vector<float> steps;
@@ -98,7 +109,12 @@ TEST(ReplayFile, ABadFileIsRefusedWithItsReason) {
     return Resealed(b);
   };
   const size_t kPhase = 8 + 2 + 2 + 8 + 24 + 16;  // after the magic, version, flags, random state, clocks, rates
-  const size_t kFrames = good.size() - 4 - Sample(0).frames.size();
+  const size_t kFrames = good.size() - 4 - 1 - Sample(0).frames.size();  // before the frames and no answers
+  auto withAnswer = [](uint32_t frame, ReplayAnswerSource source) {
+    Replay r = WithAnswers(Sample(0));
+    r.answers.push_back({frame, source, "C02;Spell-it;VANE;1;1,3"});
+    return SerializeReplay(r);
+  };
   struct Case {
     const char* why;
     std::string bytes;
@@ -106,14 +122,17 @@ TEST(ReplayFile, ABadFileIsRefusedWithItsReason) {
   } cases[] = {
       {"empty", "", "not a replay file"},
       {"another kind of file", "PNG\r\n\x1a\n and more bytes", "not a replay file"},
-      {"an older version", patched(8, std::string("\0\0", 2)), "version 0, this game reads version 1 only"},
-      {"a newer version", patched(8, std::string("\2\0", 2)), "version 2"},
+      {"an older version", patched(8, std::string("\1\0", 2)), "version 1, this game reads version 2 only"},
+      {"a newer version", patched(8, std::string("\3\0", 2)), "version 3"},
       {"one byte changed, not resealed", [&] { std::string b = good; b[30] ^= 1; return b; }(), "damaged"},
       {"cut short", Resealed(good.substr(0, good.size() - 6) + "XXXX"), "length does not match"},
       {"unknown flags", patched(10, "\1"), "unknown flags"},
       {"a reset phase past the last", patched(kPhase, "\x20"), "a bad reset phase"},
       {"a pointer state that is not 0 or 1", patched(kPhase + 1, "\7"), "a bad pointer state"},
       {"an unknown input kind", patched(kFrames + 2 + 2 + 1 + 2 + 0, "\x09"), "unknown kind"},
+      {"a web answer after the last frame", withAnswer(4, ReplayAnswerSource::MissionOffer), "out of frame order"},
+      {"a web answer before the one it follows", withAnswer(2, ReplayAnswerSource::MissionOffer), "out of frame order"},
+      {"a web answer from nowhere", withAnswer(3, ReplayAnswerSource::Count), "unknown source"},
   };
   for (const Case& c : cases) {
     Replay r;

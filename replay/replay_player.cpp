@@ -4,6 +4,7 @@
 #include "core/modules.h"
 #include "core/save_load_data.h"
 #include "mainscreen/page_main_game.h"
+#include "online/offer_dialogs.h"
 #include "platform/net/http.h"
 #include "platform/scene/random.h"
 #include "platform/scene/world.h"
@@ -42,6 +43,7 @@ bool ReplayPlayer::Start(const Replay& replay, Options options, std::string* err
   divergedAt_ = -1;
   error_.clear();
   haveFrame_ = false;
+  answerAt_ = 0;
   active_ = true;
 
   // Side effects off: a copy of the profile, no web requests, no recording.
@@ -57,6 +59,7 @@ bool ReplayPlayer::Start(const Replay& replay, Options options, std::string* err
   SaveLoadData::BindStore(scratchStore_.get());
   wasOffline_ = tv::net::HttpClient::Main().offline();
   tv::net::HttpClient::Main().SetOffline(true);
+  OfferAnswers::fromRecording = true;
   RunRecorder::Get().SetSuspended(true);
   return true;
 }
@@ -97,7 +100,18 @@ void ReplayPlayer::Stop() {
   SaveLoadData::BindStore(liveStore_);
   scratchStore_.reset();
   tv::net::HttpClient::Main().SetOffline(wasOffline_);
+  OfferAnswers::fromRecording = false;
   RunRecorder::Get().SetSuspended(false);
+}
+
+void ReplayPlayer::EnterPhase(FramePhase phase) {
+  if (!active_ || armed_ || !haveFrame_ || phase != FramePhase::Tasks) return;
+  const std::vector<ReplayAnswer>& answers = replay_.answers;
+  while (answerAt_ < answers.size() && answers[answerAt_].frame < frame_) ++answerAt_;  // a frame not played
+  for (; answerAt_ < answers.size() && answers[answerAt_].frame == frame_; ++answerAt_) {
+    const ReplayAnswer& a = answers[answerAt_];
+    OfferAnswers::HandBack(a.source == ReplayAnswerSource::MissionOffer, a.body);
+  }
 }
 
 bool ReplayPlayer::NextStep(float* dt) {

@@ -20,7 +20,8 @@
 // devices' events are dropped while it plays.
 //
 // Side effects off: the profile is read from and written to a copy kept in memory, web requests fail at
-// once without leaving the machine (nothing is posted), and the recorder records nothing.
+// once without leaving the machine (nothing is posted), and the recorder records nothing. The web's
+// answers that changed the run (the offers) come from the recording, at their frames.
 // When NextStep returns false the loop stops the player (app/replay_hooks.cpp) and the game goes on
 // live from that frame.
 // Does not: render or pace frames (the loop does), choose a camera, or bring back the world as it was
@@ -67,6 +68,9 @@ class ReplayPlayer {
   bool firstFrame() const { return frame_ == 0; }
   FramePhase resetPhase() const { return replay_.start.resetPhase; }
   void ResetRun();
+  // The frame loop enters a part of the frame (SetFramePhase tells): the web answers recorded in this
+  // frame are handed back as its tasks begin, where the web's came.
+  void EnterPhase(FramePhase phase);
   void FrameEnd();
 
   uint32_t frame() const { return frame_; }  // frames played
@@ -84,6 +88,7 @@ class ReplayPlayer {
   bool armed_ = false;
   bool haveFrame_ = false;
   uint32_t frame_ = 0;
+  size_t answerAt_ = 0;  // the next recorded web answer to hand back
   int64_t divergedAt_ = -1;
   std::string error_;
   void RestoreStart();

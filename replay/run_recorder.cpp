@@ -10,9 +10,11 @@
 
 #include "core/local_clock.h"
 #include "core/modules.h"
+#include "online/offer_dialogs.h"
 #include "platform/scene/random.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "replay/replay_player.h"
 #include "replay/state_snapshot.h"
 #include "runner/hero_controller.h"
 
@@ -52,7 +54,10 @@ bool WriteFile(const std::filesystem::path& file, const std::string& bytes) {
 
 }  // namespace
 
-void SetFramePhase(FramePhase phase) { g_phase = phase; }
+void SetFramePhase(FramePhase phase) {
+  g_phase = phase;
+  ReplayPlayer::Get().EnterPhase(phase);
+}
 FramePhase CurrentFramePhase() { return g_phase; }
 
 uint16_t RunChecksum() {
@@ -87,10 +92,14 @@ void RunRecorder::Attach(tv::Input& input, const std::string& dataDir, bool head
   carry_ = 0;
   heldText_.reserve(2 * kReplayMaxText);
   input.SetEventTap(&RunRecorder::OnInput, this);
+  OfferAnswers::heard = [](bool mission, const std::string& body) {
+    Get().HearAnswer(mission ? ReplayAnswerSource::MissionOffer : ReplayAnswerSource::ChallengeOffer, body);
+  };
 }
 
 void RunRecorder::Detach() {
   if (input_) input_->SetEventTap(nullptr, nullptr);
+  OfferAnswers::heard = nullptr;
   input_ = nullptr;
   attached_ = recording_ = false;
 }
@@ -155,10 +164,17 @@ void RunRecorder::RunReset() {
   replay_.frameCount = 0;
   replay_.frames.clear();
   replay_.frames.reserve(64 * 1024);
+  replay_.answers.clear();
   previousUnits_ = 0;
   recording_ = true;
   wasOver_ = false;
   endFrame_ = -1;
+}
+
+void RunRecorder::HearAnswer(ReplayAnswerSource source, const std::string& body) {
+  // Past the last frame kept the answer would have no frame to go with.
+  if (!recording() || replay_.frameCount >= kMaxFrames) return;
+  replay_.answers.push_back({replay_.frameCount, source, body.substr(0, kReplayMaxText)});
 }
 
 void RunRecorder::FrameEnd() {

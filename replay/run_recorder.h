@@ -52,6 +52,9 @@ class RunRecorder {
   // The run is reset: a new recording starts with this frame.
   void RunReset();
 
+  // A web answer the game takes (see OfferAnswers): kept with the frame being recorded.
+  void HearAnswer(ReplayAnswerSource source, const std::string& body);
+
   // While a player drives the game nothing is recorded.
   void SetSuspended(bool on) { suspended_ = on; }
   bool recording() const { return recording_ && !suspended_; }

@@ -12,6 +12,7 @@
 #include "core/core_start.h"
 #include "core/modules.h"
 #include "replay/replay_file.h"
+#include "server/test_support.h"
 #include "tests/support/no_service.h"
 
 namespace {
@@ -48,7 +49,7 @@ class ReplayRun : public ::testing::Test {
   // run meets, and the run might not end where the script expects.
   int Run(const std::string& args, std::string* err = nullptr) {
     const std::string cmd = std::string(TOLLVANE_BIN) + " --headless --data-dir " + (dir / "data").string() +
-                            " --server " + tv::testing::kNoService + " " + args + " >" + (dir / "out.txt").string() +
+                            " --server " + server + " " + args + " >" + (dir / "out.txt").string() +
                             " 2>" + (dir / "err.txt").string();
     const int raw = std::system(cmd.c_str());
     if (err) *err = ReadAll(dir / "err.txt");
@@ -56,10 +57,10 @@ class ReplayRun : public ::testing::Test {
   }
 
   // Plays a run to its end: tap to play, a few swipes, then straight on into whatever comes.
-  game::Replay RecordRun(const std::string& script) {
+  game::Replay RecordRun(const std::string& script, const std::string& more = "") {
     std::ofstream(dir / "script.txt") << script;
     std::string err;
-    EXPECT_EQ(Run("--seconds 75 --input " + (dir / "script.txt").string(), &err), 0) << err;
+    EXPECT_EQ(Run("--seconds 75 --input " + (dir / "script.txt").string() + " " + more, &err), 0) << err;
     const fs::path file = dir / "data" / "replays" / "last.replay";
     EXPECT_TRUE(fs::exists(file)) << "the run did not end within the launch:\n" << err;
     game::Replay r;
@@ -75,6 +76,7 @@ class ReplayRun : public ::testing::Test {
   }
 
   fs::path dir;
+  std::string server = tv::testing::kNoService;
 };
 
 constexpr const char* kScript = "8.0 tap\n17.0 swipe left\n19.0 swipe right\n21.0 swipe up\n23.0 swipe down\n";
@@ -89,6 +91,31 @@ TEST_F(ReplayRun, ARecordedRunRepeatsFrameForFrameAndIsKeptAsTheDaysBest) {
             std::string::npos);
 }
 
+// The game's own service offers a mission and a challenge; the first of each is taken while the menu
+// waits, after the recording began. A replay asks nothing of the web, so the recording brings them.
+TEST_F(ReplayRun, ARunWhoseOffersCameFromTheWebRepeatsWithoutIt) {
+  tv::server::test::TempDir scores;
+  tv::server::test::ServerProcess service("sqlite:" + scores.path() + "/scores.db");
+  ASSERT_TRUE(service.ok()) << service.failure();
+  server = "http://127.0.0.1:" + std::to_string(service.port());
+  // A new profile's guide, whose head start flies over a stretch where the offers' items lie (with
+  // this seed the run parts without them).
+  fs::remove_all(dir / "data");
+  const game::Replay r = RecordRun(
+      "8.0 tap\n12.0 swipe left\n13.0 swipe right\n14.0 swipe up\n15.5 swipe down\n17.0 doubletap\n"
+      "19.0 click MainGame/containMainGame/HUD/containButtonBuy/ItemBuyButton\n",
+      "--seed 2");
+  bool mission = false, challenge = false;
+  for (const game::ReplayAnswer& a : r.answers) {
+    mission |= a.source == game::ReplayAnswerSource::MissionOffer && !a.body.empty();
+    challenge |= a.source == game::ReplayAnswerSource::ChallengeOffer && !a.body.empty();
+  }
+  EXPECT_TRUE(mission && challenge) << "both offers came during the recording";
+  server = tv::testing::kNoService;
+  std::string err;
+  EXPECT_EQ(Run("--replay " + Save(r, "offers.replay"), &err), 0) << err;
+  EXPECT_NE(ReadAll(dir / "out.txt").find("replay: repeats"), std::string::npos);
+}
 
 // The same frames with `edit` applied to each frame's events (a headless recording: one fixed step).
 game::Replay Edited(const game::Replay& r,
@@ -152,7 +179,7 @@ TEST_F(ReplayRun, ABadFileIsRefusedWithItsReason) {
   } cases[] = {
       {"missing.replay", "cannot read"},
       {"notes.replay", "not a replay file"},
-      {"old.replay", "the file is of version 0, this game reads version 1 only"},
+      {"old.replay", "the file is of version 0, this game reads version 2 only"},
   };
   for (const Case& c : cases) {
     std::string err;
