@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
@@ -49,6 +50,32 @@ TEST_F(HudLayout, TopCountersAndButtonsSitClearOfTheBannerStrip) {
     const UiRectF r = CanvasRect(object);
     EXPECT_FALSE(Overlaps(r, strip)) << path << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h
                                      << " lies under the banner at " << strip.x << "," << strip.y;
+  }
+}
+
+// The panels a run shows together all the way (the rival or the duel's opponent, the taken mission, the
+// practice label, the counters and buttons) each keep a place of their own.
+TEST_F(HudLayout, PanelsShownTogetherThroughARunDoNotCoverEachOther) {
+  std::string error;
+  ASSERT_TRUE(world.LoadSceneNow("MainGame", &error)) << error;
+  const std::string hud = "containMainGame/HUD/";
+  const char* counters[] = {"HudBacks/XPointBack", "HudBacks/CoinBack", "HudBacks/ScoreBack", "ButtonPause",
+                            "containButtonBuy"};
+  struct Pair {
+    std::string a, b;
+  };
+  std::vector<Pair> pairs = {{"panelHighScoreNow", "panelMissions"}, {"panelViewEnemy", "panelMissions"},
+                             {"panelPractice", "panelHighScoreNow"}, {"panelPractice", "panelViewEnemy"},
+                             {"panelPractice", "panelMissions"}};
+  for (const char* panel : {"panelHighScoreNow", "panelViewEnemy", "panelMissions", "panelPractice"})
+    for (const char* counter : counters) pairs.push_back({panel, counter});
+  for (const Pair& p : pairs) {
+    const tv::SceneObject* a = world.Find(hud + p.a);
+    const tv::SceneObject* b = world.Find(hud + p.b);
+    ASSERT_TRUE(a && b) << p.a << " / " << p.b;
+    const UiRectF ra = CanvasRect(a), rb = CanvasRect(b);
+    EXPECT_FALSE(Overlaps(ra, rb)) << p.a << " at " << ra.x << "," << ra.y << " " << ra.w << "x" << ra.h << " covers "
+                                   << p.b << " at " << rb.x << "," << rb.y << " " << rb.w << "x" << rb.h;
   }
 }
 
