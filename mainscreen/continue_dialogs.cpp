@@ -63,7 +63,10 @@ void MessageSaveMe::OnFixedStep() {
   }
   tunTime_ += 1;
   SetFill(iconCooldown, std::clamp(1.f - static_cast<float>(tunTime_) / static_cast<float>(totalTime_), 0.f, 1.f));
-  if (tunTime_ == totalTime_ && Modules.bonusFirst >= 1) PrepareResultScreen();  // the run ends next step
+  if (tunTime_ == totalTime_ && Modules.bonusFirst >= 1) {  // the run ends next step
+    PrepareResultScreen();
+    if (WatchCrash* w = WatchCrash::Main()) w->PrepareResultButton();
+  }
 }
 
 void MessageSaveMe::ButtonSaveMeClick() {

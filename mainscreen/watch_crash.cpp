@@ -18,6 +18,7 @@
 #include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/ui_system.h"
 
 namespace game {
 
@@ -262,6 +263,14 @@ void WatchCrash::SampleParticles(tv::Vec3 runner) {
       reel_.AddParticle(piece);
     }
   }
+}
+
+void WatchCrash::PrepareResultButton() {
+  tv::SceneObject* b = resultButton.get();
+  auto* ui = object().world().GetSystem<tv::ui::UiSystem>();
+  if (!b || b->activeSelf() || !ui || !reel_.Watchable()) return;
+  SetLocalText(textResultButton, "playWatchCrash", "WATCH");  // as the showing sets it
+  ui->LayOutHidden(*b);
 }
 
 void WatchCrash::ShowResultButton() {

@@ -67,6 +67,8 @@ class WatchCrash : public tv::Component {
   void ButtonBack();   // the replay's own
 
   const CrashReel& reel() const { return reel_; }
+  // The result screens' button, laid out while switched off, just before a run end shows it.
+  void PrepareResultButton();
   double watchTime() const { return time_; }
   // The sounds this watch has played again so far, in order: every one the reel can hold, so an
   // early end can silence them all.

@@ -195,7 +195,7 @@ void UiSystem::FindCanvases() {
 void UiSystem::Visit(SceneObject* obj, const UiRectF& parentRect, int parentNode, float alpha, bool interactable,
                      bool blocks, const UiRectF& clip) {
   // A hidden layout goes past parents that are hidden, not past what is switched off itself.
-  if (!obj->activeInHierarchy() && !(layingOutHidden_ && obj->activeSelf())) return;
+  if (!obj->activeInHierarchy() && !(layingOutHidden_ && (obj->activeSelf() || obj == hiddenPart_))) return;
   UiRect* rt = nullptr;
   Graphic* graphic = nullptr;
   CanvasGroup* group = nullptr;
@@ -312,6 +312,14 @@ void UiSystem::LayOutHidden(SceneObject& root) {
     for (SceneObject* child : o->children()) self(self, child);
   };
   scan(scan, &root);
+  // A part of a canvas asked for by itself (a button shown later): the canvas it draws on, with that
+  // part let through though it is switched off itself.
+  SceneObject* part = nullptr;
+  if (canvases.empty()) {
+    for (SceneObject* p = root.parent(); p && canvases.empty(); p = p->parent())
+      if (Canvas* c = p->Get<Canvas>()) canvases.push_back(c);
+    part = &root;
+  }
   if (canvases.empty()) return;
   // Into a draw list of its own, with the nodes that hit tests read put back as they were.
   hiddenList_.Clear();
@@ -324,6 +332,7 @@ void UiSystem::LayOutHidden(SceneObject& root) {
   const size_t nodes = nodes_.size();
   const float scale = canvasScale_;
   layingOutHidden_ = true;
+  hiddenPart_ = part;
   for (Canvas* c : canvases) {
     if (!c->enabled()) continue;
     c->scale = ScaleCanvas(list_.screenWidth, list_.screenHeight, c->referenceSize, c->match);
@@ -333,6 +342,7 @@ void UiSystem::LayOutHidden(SceneObject& root) {
     Visit(&c->object(), screen, -1, 1, true, true, screen);
   }
   layingOutHidden_ = false;
+  hiddenPart_ = nullptr;
   canvasScale_ = scale;
   nodes_.resize(nodes);
   builder_.swap(builder);

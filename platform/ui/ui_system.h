@@ -114,7 +114,9 @@ class UiSystem : public WorldSystem {
   // Lays out every canvas at or under `root` as it will look once shown, though `root` or one of its
   // parents is hidden: each text shapes its words now, at the size of the screen last built, so a
   // screen kept hidden until a busy moment opens without shaping any. Draws nothing, answers no press.
-  // Call it at load, or when the texts of a hidden screen have changed.
+  // Call it at load, or when the texts of a hidden screen have changed. A `root` with no canvas of its
+  // own is a part of the canvas above it, laid out even if it is switched off itself (a button that
+  // shows later), with the rest of that canvas.
   void LayOutHidden(SceneObject& root);
 
   void HandleInput(Input& input, int screenWidth, int screenHeight, float dt);
@@ -164,6 +166,7 @@ class UiSystem : public WorldSystem {
   std::unique_ptr<UiBuilder> hiddenBuilder_;  // LayOutHidden's, made at its first call
   std::vector<Canvas*> hiddenCanvases_;
   bool layingOutHidden_ = false;
+  SceneObject* hiddenPart_ = nullptr;  // the switched-off part LayOutHidden was asked for
   std::string prewarmCode_, prewarmExtra_, prewarmedScene_;  // the standing prewarm request
 
   Ref<Selectable> captured_;

@@ -297,6 +297,9 @@ TEST_F(UiSystemTest, AHiddenScreenLaidOutAheadIsReadyYetTakesNoPress) {
   EXPECT_NEAR(t->layout().size, 45, 0.5f) << "shaped at the screen's scale";
   EXPECT_FALSE(t->layout().quads.empty());
   EXPECT_TRUE(offText->layout().quads.empty()) << "what is switched off itself is left alone";
+  ui->LayOutHidden(*off);
+  EXPECT_FALSE(offText->layout().quads.empty()) << "unless it is the part asked for";
+  EXPECT_FALSE(off->activeSelf());
   EXPECT_EQ(ui->drawList().vertices.size(), vertices) << "the frame's draw list is untouched";
 
   // Hit tests read the frame last drawn: a press lands on the shown button, not the hidden cover.
