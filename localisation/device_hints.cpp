@@ -3,6 +3,7 @@
 #include "core/modules.h"
 #include "localisation/all_languages.h"
 #include "localisation/key_names.h"
+#include "mainscreen/item_buy.h"
 #include "mainscreen/page_main_game.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/graphics.h"
@@ -10,7 +11,10 @@
 namespace game {
 namespace {
 
-constexpr int kStartStep = 100;  // the menu's prompt, beside the guide's steps
+// Beside the guide's steps: the menu's prompt and the item buttons' keys.
+constexpr int kStartStep = 100;
+constexpr int kHeadStartKey = 101;
+constexpr int kBoosterKey = 102;
 
 const std::string& Local(const char* key, int language) {
   return language < 0 ? AllLanguages::Text(key) : AllLanguages::Text(key, language);
@@ -38,10 +42,11 @@ std::string GuideHint(int step, tv::InputDevice device, const tv::KeyBindings& b
     if (touch) return Local("playUseHoverboard", language);
     return WithKey("playPressHoverboard", Keys(device, b, tv::BoundAction::Hoverboard, language), language);
   }
-  // The head start is a button on the screen: a finger taps it, the guide lets Enter or A press it.
+  // The head start is a button on the screen: a finger taps it, a keyboard or pad presses its key
+  // (Enter or A take it too at this step).
   if (step == 5) {
     if (touch) return Local("playUseHoverbike", language);
-    return WithKey("playPressHoverbike", ConfirmKey(device, language), language);
+    return WithKey("playPressHoverbike", Keys(device, b, tv::BoundAction::HeadStart, language), language);
   }
   return {};
 }
@@ -49,6 +54,16 @@ std::string GuideHint(int step, tv::InputDevice device, const tv::KeyBindings& b
 std::string StartHint(tv::InputDevice device, int language) {
   if (device == tv::InputDevice::Touch) return Local("menuTapToPlay", language);
   return WithKey("menuPressToPlay", ConfirmKey(device, language), language);
+}
+
+std::string ItemKeyHint(tv::BoundAction action, tv::InputDevice device, const tv::KeyBindings& b, int language) {
+  const auto a = static_cast<size_t>(action);
+  switch (device) {
+    case tv::InputDevice::Touch: return {};
+    case tv::InputDevice::Keyboard: return LocalKeyName(b.key[a], language);
+    case tv::InputDevice::Gamepad: return LocalButtonName(b.button[a], language);
+  }
+  return {};
 }
 
 void DeviceHints::OnAfterFrame(float) {
@@ -59,6 +74,18 @@ void DeviceHints::OnAfterFrame(float) {
     if (panel && step >= 0 && step <= 5) Follow(panel->FindChild("TextGuide"), guide_, step);
   }
   if (PageMainGame* page = object().Get<PageMainGame>()) Follow(page->textTapToPlay.get(), start_, kStartStep);
+  if (tv::SceneObject* contain = Modules.containButtonBuy.get())
+    for (tv::SceneObject* button : contain->children()) FollowItemKey(*button);
+}
+
+void DeviceHints::FollowItemKey(tv::SceneObject& button) {
+  auto* item = button.Get<ButtonItemBuy>();
+  tv::SceneObject* hint = button.FindChild("KeyHint");
+  if (!item || !hint) return;
+  const bool headStart = item->codeItem == "headStart";
+  const bool show = tv::Input::Get().lastDevice() != tv::InputDevice::Touch && item->Usable();
+  if (hint->activeSelf() != show) hint->SetActive(show);
+  if (show) Follow(hint->FindChild("Text"), headStart ? headStart_ : booster_, headStart ? kHeadStartKey : kBoosterKey);
 }
 
 void DeviceHints::Follow(tv::SceneObject* widget, Made& made, int step) {
@@ -74,7 +101,12 @@ void DeviceHints::Follow(tv::SceneObject* widget, Made& made, int step) {
   made.device = static_cast<int>(device);
   made.language = language;
   made.bindings = bindings;
-  made.text = step == kStartStep ? StartHint(device) : GuideHint(step, device, bindings);
+  switch (step) {
+    case kStartStep: made.text = StartHint(device); break;
+    case kHeadStartKey: made.text = ItemKeyHint(tv::BoundAction::HeadStart, device, bindings); break;
+    case kBoosterKey: made.text = ItemKeyHint(tv::BoundAction::ScoreBooster, device, bindings); break;
+    default: made.text = GuideHint(step, device, bindings); break;
+  }
   SetLangString(widget->ref(), made.text, LangFont::A);
 }
 

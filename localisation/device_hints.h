@@ -1,5 +1,6 @@
 #pragma once
-// DeviceHints: the guide's line and the menu's "tap to play" speak to the device the player used last
+// DeviceHints: the guide's line, the menu's "tap to play" and the run's item buttons speak to the device
+// the player used last
 // (tv::Input::lastDevice): a swipe, a double tap or a tap to a finger or a mouse, the keys bound to
 // the move to a keyboard ("Press A / ←"), the pad buttons to a gamepad ("Press D-pad ←"). On the main
 // camera beside MainGameLanguage:
@@ -11,6 +12,8 @@
 // the language, the bindings) and the texts the widgets show, and writes them again only when one
 // changed: a step the runner just took, a new device, a language change or a remap shows in the same
 // frame, and a steady frame costs a few comparisons and no allocation.
+// The head-start and score-booster buttons show the key or pad button that presses them, small at
+// their foot, to a keyboard or pad player while a press would use one (nothing to a finger).
 // Does not: advance the guide (the runner and the head-start button do, whatever device moved it), or
 // touch the guide's texts outside its steps that ask for a move (the closing "Let's go!" stays).
 
@@ -27,6 +30,9 @@ namespace game {
 std::string GuideHint(int step, tv::InputDevice device, const tv::KeyBindings& bindings, int language = -1);
 // The menu's prompt to start a run.
 std::string StartHint(tv::InputDevice device, int language = -1);
+// What a run's item button shows of the key or pad button that presses it ("Q", "LB"); "" to a finger.
+std::string ItemKeyHint(tv::BoundAction action, tv::InputDevice device, const tv::KeyBindings& bindings,
+                        int language = -1);
 
 class DeviceHints : public tv::Component {
   TV_COMPONENT(DeviceHints)
@@ -45,8 +51,9 @@ class DeviceHints : public tv::Component {
     std::string text;
   };
   void Follow(tv::SceneObject* widget, Made& made, int step);
+  void FollowItemKey(tv::SceneObject& button);
 
-  Made guide_, start_;
+  Made guide_, start_, headStart_, booster_;
 };
 
 }  // namespace game

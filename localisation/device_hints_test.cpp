@@ -51,8 +51,8 @@ TEST(DeviceHint, EachGuideStepNamesWhatTheDeviceDoes) {
       {4, Dev::Keyboard, remapped, kDE, "Für das <color=lime>HOVERBOARD</color>\nShift rechts / Leertaste drücken"},
       {4, Dev::Keyboard, standard, kSA, "اضغط مسافة\nلركوب <color=lime>اللوح الطائر</color>"},
       {5, Dev::Touch, standard, kEN, "To use <color=lime>HOVERBIKE</color>\nTap the button with the icon"},
-      {5, Dev::Gamepad, standard, kEN, "To use <color=lime>HOVERBIKE</color>\nPress A"},
-      {5, Dev::Keyboard, standard, kRU, "Чтобы сесть на <color=lime>ХОВЕРБАЙК</color>,\nнажми Enter"},
+      {5, Dev::Gamepad, standard, kEN, "To use <color=lime>HOVERBIKE</color>\nPress LB"},  // its own button
+      {5, Dev::Keyboard, standard, kRU, "Чтобы сесть на <color=lime>ХОВЕРБАЙК</color>,\nнажми Q"},
       {6, Dev::Keyboard, standard, kEN, ""},  // the guide is over: its own closing words stay
   };
   for (const auto& c : cases)

@@ -14,8 +14,9 @@ namespace game {
 
 namespace {
 
-constexpr const char* kActionKeys[tv::kBoundActions] = {"menuActionLeft", "menuActionRight", "menuActionJump",
-                                                        "menuActionRoll", "menuActionBoard"};
+constexpr const char* kActionKeys[tv::kBoundActions] = {"menuActionLeft", "menuActionRight",     "menuActionJump",
+                                                        "menuActionRoll", "menuActionBoard",     "menuActionHeadStart",
+                                                        "menuActionBooster"};
 
 void PlayButton() { Modules.PlayAudioClipFree(Modules.audioButton, false); }
 

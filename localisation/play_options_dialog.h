@@ -31,7 +31,8 @@ class MessagePlayOptions : public DialogBox {
  public:
   METHODS(StartShowMessage, CallStart, ButtonPracticeSpeed, ButtonReducedMotion, ButtonTapZones, ButtonTextSize,
           ButtonResetKeys, ButtonCloseMessage, ButtonKeyLeft, ButtonKeyRight, ButtonKeyJump, ButtonKeyRoll,
-          ButtonKeyBoard, ButtonPadLeft, ButtonPadRight, ButtonPadJump, ButtonPadRoll, ButtonPadBoard)
+          ButtonKeyBoard, ButtonKeyHeadStart, ButtonKeyBooster, ButtonPadLeft, ButtonPadRight, ButtonPadJump,
+          ButtonPadRoll, ButtonPadBoard, ButtonPadHeadStart, ButtonPadBooster)
 
   void OnCreate() override;
   void OnDestroy() override;
@@ -51,11 +52,15 @@ class MessagePlayOptions : public DialogBox {
   void ButtonKeyJump() { WaitForKey(2, false); }
   void ButtonKeyRoll() { WaitForKey(3, false); }
   void ButtonKeyBoard() { WaitForKey(4, false); }
+  void ButtonKeyHeadStart() { WaitForKey(5, false); }
+  void ButtonKeyBooster() { WaitForKey(6, false); }
   void ButtonPadLeft() { WaitForKey(0, true); }
   void ButtonPadRight() { WaitForKey(1, true); }
   void ButtonPadJump() { WaitForKey(2, true); }
   void ButtonPadRoll() { WaitForKey(3, true); }
   void ButtonPadBoard() { WaitForKey(4, true); }
+  void ButtonPadHeadStart() { WaitForKey(5, true); }
+  void ButtonPadBooster() { WaitForKey(6, true); }
 
   // The row waiting for a new key or button: its action, or -1.
   int waitingAction() const { return waiting_; }

@@ -85,11 +85,20 @@ void ButtonItemBuy::RemoveGuide() {
     if (HasMethod(&page->object(), "ShowMissionsChallenge")) page->object().SendMessage("ShowMissionsChallenge");
 }
 
+bool ButtonItemBuy::Usable() const {
+  if (Modules.statusGame != StatusGame::play || closing_ || !object().activeInHierarchy()) return false;
+  const bool guide = Modules.gameGuide == "YES";
+  if (codeItem == "headStart") return Modules.allowUseHoverbike && (!guide || Modules.stepGuide == 5);
+  return codeItem == "scoreBooster" && !guide;
+}
+
 void ButtonItemBuy::OnFrame(float dt) {
-  // At the guide's head-start step a keyboard's Enter or a pad's A takes it too: a button on the
-  // screen is out of their reach.
-  if (codeItem == "headStart" && Modules.stepGuide == 5 && Modules.gameGuide == "YES" &&
-      tv::Input::Get().KeyPressed(tv::kKeyEnter))
+  // A keyboard or a pad presses the button by its bound key; at the guide's head-start step Enter or
+  // the pad's A takes the head start too, as the guide's line first said.
+  const tv::Input& in = tv::Input::Get();
+  const bool headStart = codeItem == "headStart";
+  if (in.KeyPressed(headStart ? tv::kKeyHeadStart : tv::kKeyScoreBooster) ||
+      (headStart && Modules.stepGuide == 5 && Modules.gameGuide == "YES" && in.KeyPressed(tv::kKeyEnter)))
     ClickButton();
   tv::Transform& t = object().transform();
   tv::Vec3 p = t.localPosition();

@@ -6,6 +6,8 @@
 //                  the runner has open sky above (SetAllowHoverbike)
 //   a tap       -> ButtonItemBuy::ClickButton(): one used, its count shown; the last one closes the
 //                  button and the one above drops into its place (AddForeDown, the close clip's event)
+//   its key     -> the same: tv::kKeyHeadStart or tv::kKeyScoreBooster, which a keyboard's or pad's
+//                  bound key queues (its name shows on the button's KeyHint, see DeviceHints)
 //
 // In the guide the score booster does nothing and the head start only at the guide's head-start step,
 // which finishes the guide.
@@ -29,6 +31,9 @@ class ButtonItemBuy : public tv::Component {
   void RemoveGuide();
   void HideButton();  // the close clip's end
   void OnFrame(float dt) override;
+  // Whether a press now would use one: in play, not closing, the head start unlocked (and in the
+  // guide only at its step), the booster outside the guide.
+  bool Usable() const;
 
   // Where the button settles in its column (local y); a button above a closed one drops to its place.
   float targetY = 0;

@@ -31,8 +31,10 @@ TEST_F(PlayOptionsRun, OptionsAndKeysSurviveARestart) {
                              "8.6 click " + page + "ButtonTapZones\n"
                              "8.8 click " + page + "ButtonTextSize\n"
                              "9.0 click " + page + "ButtonKey3\n"
-                             "9.2 key 106\n";  // J rolls
-  json dump = Run(script, 10);
+                             "9.2 key 106\n"  // J rolls
+                             "9.4 click " + page + "ButtonKey5\n"
+                             "9.6 key 103\n";  // G takes the head start
+  json dump = Run(script, 10.5);
   ASSERT_TRUE(dump.is_object());
   EXPECT_EQ(dump["modules"]["practiceSpeed"], 85);
 
@@ -43,7 +45,7 @@ TEST_F(PlayOptionsRun, OptionsAndKeysSurviveARestart) {
   EXPECT_EQ(m["reducedMotion"], 1);
   EXPECT_EQ(m["tapZones"], 1);
   EXPECT_EQ(m["largeText"], 1);
-  EXPECT_EQ(dump["store"]["SaveKeyBindings"], "k97,100,119,106,32;b13,14,11,12,2");
+  EXPECT_EQ(dump["store"]["SaveKeyBindings"], "k97,100,119,106,32,103,101;b13,14,11,12,2,9,10");
 }
 
 TEST_F(PlayOptionsRun, APracticeRunPostsNothingAndPaysNothing) {

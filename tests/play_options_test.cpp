@@ -1,11 +1,14 @@
 // The play-your-way options in the shipped main scene: tap zones move the runner as the swipes do,
-// the practice speed slows the whole run and says so on the HUD, and the options page steps and
-// remaps as a player's taps and key presses would.
+// the practice speed slows the whole run and says so on the HUD, the options page steps and remaps
+// as a player's taps and key presses would, and the run's item buttons answer a keyboard and a pad.
 #include <gtest/gtest.h>
 
 #include "localisation/play_options_dialog.h"
+#include "mainscreen/item_buy.h"
 #include "mainscreen/practice_pace.h"
+#include "mainscreen/run_record.h"
 #include "platform/input/key_bindings.h"
+#include "platform/render/sdl_input.h"
 #include "runner/hero_controller.h"
 #include "tests/support/main_scene.h"
 
@@ -90,6 +93,83 @@ TEST_F(PlayOptions, TapZonesMoveTheRunnerAsSwipesDo) {
   EXPECT_EQ(hero->numberLaneNew, lane);
   EXPECT_EQ(hero->statusHero, StatusHero::run);
   EXPECT_FALSE(hero->isDown);
+}
+
+SDL_Event KeyDown(SDL_Keycode k) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = k;
+  return e;
+}
+SDL_Event PadDown(uint8_t b) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = b;
+  return e;
+}
+SDL_Event MouseDown() {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 10, e.button.y = 10;
+  return e;
+}
+
+// The head start and the score booster are buttons on the screen: a keyboard's key and a pad's
+// shoulder press them as a finger does, through the same events the window gets, and each button names
+// its key to a keyboard or pad player while a press would use one (nothing to a finger).
+TEST_F(PlayOptions, TheItemButtonsAnswerTheirKeysAndNameThem) {
+  Modules.totalHeadStart = 5;
+  Modules.totalScoreBooster = 5;
+  ASSERT_NO_FATAL_FAILURE(StartRun());
+  tv::SceneObject* contain = Modules.containButtonBuy.get();
+  ASSERT_EQ(contain->children().size(), 2u);
+  // What a button's foot shows: its key's name, "" while hidden.
+  auto keyHint = [&](int button) -> std::string {
+    tv::SceneObject* hint = contain->children()[static_cast<size_t>(button)]->FindChild("KeyHint");
+    return hint->activeInHierarchy() ? hint->FindChild("Text")->Get<tv::ui::Text>()->text : "";
+  };
+  tv::Input& in = tv::Input::Get();
+  tv::SdlInputState state;
+  auto press = [&](const SDL_Event& e) {
+    tv::MapSdlEvent(e, now, in, state);
+    Frame();
+  };
+  const struct {
+    const char* why;
+    SDL_Event event;
+    int headStarts, boosters;
+    const char* headHint;  // "" hidden
+    const char* boosterHint;
+  } rows[] = {
+      {"Q takes a head start", KeyDown(SDLK_q), 4, 5, "Q", "E"},
+      {"E takes a booster", KeyDown(SDLK_e), 4, 4, "Q", "E"},
+      {"the pad's LB takes a head start", PadDown(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), 3, 4, "LB", "RB"},
+      {"the pad's RB takes a booster", PadDown(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), 3, 3, "LB", "RB"},
+      {"a mouse uses neither and sees no keys", MouseDown(), 3, 3, "", ""},
+  };
+  for (const auto& r : rows) {
+    SetAllowHoverbike(true);  // the last head start's ride locks it again
+    press(r.event);
+    EXPECT_EQ(Modules.totalHeadStart, r.headStarts) << r.why;
+    EXPECT_EQ(Modules.totalScoreBooster, r.boosters) << r.why;
+    EXPECT_EQ(keyHint(0), r.headHint) << r.why;
+    EXPECT_EQ(keyHint(1), r.boosterHint) << r.why;
+  }
+  // Locked, the head start names no key and its key does nothing; the booster's still shows.
+  press(KeyDown(SDLK_a));
+  SetAllowHoverbike(false);
+  press(KeyDown(SDLK_q));
+  EXPECT_EQ(Modules.totalHeadStart, 3);
+  EXPECT_EQ(keyHint(0), "");
+  EXPECT_EQ(keyHint(1), "E");
+  // Remapped, the new key presses it, the old one is free, and the button says so in that frame.
+  ASSERT_TRUE(tv::CurrentBindings().BindKey(tv::BoundAction::ScoreBooster, 'g'));
+  press(KeyDown(SDLK_e));
+  EXPECT_EQ(Modules.totalScoreBooster, 3);
+  EXPECT_EQ(keyHint(1), "G");
+  press(KeyDown(SDLK_g));
+  EXPECT_EQ(Modules.totalScoreBooster, 2);
 }
 
 TEST_F(PlayOptions, APracticeRunGoesSlowerAndSaysSoOnTheHud) {

@@ -27,6 +27,9 @@ constexpr int kKeyBack = 27;
 // While an input field has the focus, these end or edit its text.
 constexpr int kKeyBackspace = 8;
 constexpr int kKeyEnter = 13;
+// A keyboard's or pad's press of the run's head-start or score-booster button (no key of a keyboard).
+constexpr int kKeyHeadStart = 0x7E000001;
+constexpr int kKeyScoreBooster = 0x7E000002;
 
 enum class PointerPhase : uint8_t { Press, Hold, Release };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 
 #include "platform/input/input.h"
 
@@ -24,21 +25,43 @@ void Swap(Array& codes, int action, int code) {
   codes[static_cast<size_t>(action)] = code;
 }
 
-// Reads "n,n,n,n,n" into `out`; false unless it is exactly kBoundActions numbers.
-bool ReadList(std::string_view text, std::array<int, kBoundActions>& out) {
+// The moves an older profile saved, before the head start and the booster had keys.
+constexpr size_t kOlderActions = 5;
+
+// Reads "n,n,...,n" into `out` and answers how many it read: 0 unless it is exactly kBoundActions
+// numbers, or the older profiles' kOlderActions (the rest of `out` then stays as it was).
+size_t ReadList(std::string_view text, std::array<int, kBoundActions>& out) {
   size_t i = 0;
-  for (int& v : out) {
+  for (size_t n = 0; n < out.size(); ++n) {
     const char* begin = text.data() + i;
     const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(begin, end, v);
-    if (ec != std::errc() || p == begin) return false;
+    auto [p, ec] = std::from_chars(begin, end, out[n]);
+    if (ec != std::errc() || p == begin) return 0;
     i = static_cast<size_t>(p - text.data());
-    if (&v != &out.back()) {
-      if (i >= text.size() || text[i] != ',') return false;
-      ++i;
-    }
+    if (i == text.size()) return n + 1 == out.size() || n + 1 == kOlderActions ? n + 1 : 0;
+    if (text[i] != ',') return 0;
+    ++i;
   }
-  return i == text.size();
+  return 0;
+}
+
+// An older profile's moves may hold a default of the newer actions: those take the first code of
+// `spare` that nothing holds.
+template <class Array>
+void FreeNewer(Array& codes, std::initializer_list<int> spare) {
+  for (size_t a = kOlderActions; a < codes.size(); ++a) {
+    const auto held = [&](int code) {
+      for (size_t o = 0; o < codes.size(); ++o)
+        if (o != a && codes[o] == code) return true;
+      return false;
+    };
+    if (!held(codes[a])) continue;
+    for (int code : spare)
+      if (!held(code)) {
+        codes[a] = code;
+        break;
+      }
+  }
 }
 
 template <class Array>
@@ -51,7 +74,7 @@ bool Distinct(Array a) {
 
 bool KeyBindings::Bindable(int keyCode) {
   return keyCode > 0 && keyCode != kKeyBack && keyCode != kKeyEnter && keyCode != kKeyBackspace &&
-         keyCode < kPadKeyBase;
+         keyCode != kKeyHeadStart && keyCode != kKeyScoreBooster && keyCode < kPadKeyBase;
 }
 
 bool KeyBindings::BindableButton(int b) { return b >= 0 && b < kPadButtons && b != kPadA && b != kPadB; }
@@ -83,8 +106,14 @@ bool KeyBindings::Parse(const std::string& text) {
   const size_t split = text.find(";b");
   if (text.size() < 2 || text[0] != 'k' || split == std::string::npos) return false;
   KeyBindings read;
-  if (!ReadList(std::string_view(text).substr(1, split - 1), read.key)) return false;
-  if (!ReadList(std::string_view(text).substr(split + 2), read.button)) return false;
+  const size_t keys = ReadList(std::string_view(text).substr(1, split - 1), read.key);
+  const size_t buttons = ReadList(std::string_view(text).substr(split + 2), read.button);
+  if (keys == 0 || keys != buttons) return false;
+  if (keys == kOlderActions) {
+    FreeNewer(read.key, {'q', 'e', 'r', 'f', 'z', 'x', 'c', 'v', 'g', 't'});
+    FreeNewer(read.button, {kPadLeftShoulder, kPadRightShoulder, kPadBack, kPadStart, kPadLeftStick, kPadRightStick,
+                            kPadY, kPadX});
+  }
   if (!std::all_of(read.key.begin(), read.key.end(), Bindable)) return false;
   if (!std::all_of(read.button.begin(), read.button.end(), BindableButton)) return false;
   if (!Distinct(read.key) || !Distinct(read.button)) return false;
@@ -104,6 +133,8 @@ int FixedKeyOf(BoundAction action) {
     case BoundAction::Up: return kKeyArrowUp;
     case BoundAction::Down: return kKeyArrowDown;
     case BoundAction::Hoverboard: return kKeySpace;
+    case BoundAction::HeadStart:
+    case BoundAction::ScoreBooster: return 0;
   }
   return 0;
 }

@@ -16,6 +16,8 @@
 // can always get out of any screen.
 // Key codes are the platform's (SDL's): a printable key is its lower-case character, other keys are
 // their scan code with bit 30 set. Pad buttons are numbered as SDL's game controller buttons.
+// The head start and the score booster are buttons on the run's screen; their keys stand in for a
+// finger there (the devices queue kKeyHeadStart or kKeyScoreBooster, which the buttons take).
 // Does not: read devices (the presenter's event mapping asks ActionOfKey), or save anything itself.
 
 #include <array>
@@ -24,8 +26,8 @@
 
 namespace tv {
 
-enum class BoundAction : uint8_t { Left, Right, Up, Down, Hoverboard };
-inline constexpr int kBoundActions = 5;
+enum class BoundAction : uint8_t { Left, Right, Up, Down, Hoverboard, HeadStart, ScoreBooster };
+inline constexpr int kBoundActions = 7;
 
 inline constexpr int kKeySpace = ' ';
 inline constexpr int kKeyArrowRight = 0x4000004F;
@@ -42,8 +44,8 @@ enum PadButton : int {
 inline constexpr int kPadKeyBase = 0x7F000000;
 
 struct KeyBindings {
-  std::array<int, kBoundActions> key{'a', 'd', 'w', 's', kKeySpace};
-  std::array<int, kBoundActions> button{kPadLeft, kPadRight, kPadUp, kPadDown, kPadX};
+  std::array<int, kBoundActions> key{'a', 'd', 'w', 's', kKeySpace, 'q', 'e'};
+  std::array<int, kBoundActions> button{kPadLeft, kPadRight, kPadUp, kPadDown, kPadX, kPadLeftShoulder, kPadRightShoulder};
 
   // Whether a key may be bound at all: not Escape, Enter or Backspace, and not zero.
   static bool Bindable(int keyCode);
@@ -54,8 +56,10 @@ struct KeyBindings {
   // The action index bound to the key or button, or -1.
   int ActionOfKey(int keyCode) const;
   int ActionOfButton(int button) const;
-  // "k97,100,119,115,32;b13,14,11,12,2". Parse leaves the bindings as they were and answers false on
-  // a damaged text (wrong count, a code that may not be bound, the same code twice).
+  // "k97,100,119,115,32,113,101;b13,14,11,12,2,9,10". Parse leaves the bindings as they were and
+  // answers false on a damaged text (wrong count, a code that may not be bound, the same code twice).
+  // A text of an older profile, with the five moves only, reads too: the head start and the booster
+  // keep their defaults, or the first free key or button when the player gave a default to a move.
   std::string Serialize() const;
   bool Parse(const std::string& text);
   bool operator==(const KeyBindings&) const = default;

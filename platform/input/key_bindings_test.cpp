@@ -41,10 +41,35 @@ TEST(KeyBindings, TheSavedTextReadsBackAndADamagedOneChangesNothing) {
     const char* text;
     const char* why;
   };
+  // An older profile saved the five moves only: they read, and the head start and the booster take
+  // their defaults, or the first free key or button where a move holds a default.
+  const struct {
+    const char* text;
+    std::array<int, 2> keys, buttons;
+    const char* why;
+  } older[] = {
+      {"k97,100,119,115,32;b13,14,11,12,2", {'q', 'e'}, {kPadLeftShoulder, kPadRightShoulder}, "the defaults"},
+      {"k113,100,119,115,32;b9,14,11,12,10", {'r', 'e'}, {kPadBack, kPadStart}, "Q, LB and RB held by moves"},
+      {"k97,100,101,115,32;b13,14,11,12,2", {'q', 'r'}, {kPadLeftShoulder, kPadRightShoulder}, "E jumps"},
+  };
+  for (const auto& o : older) {
+    KeyBindings old;
+    ASSERT_TRUE(old.Parse(o.text)) << o.why;
+    EXPECT_EQ(old.key[5], o.keys[0]) << o.why;
+    EXPECT_EQ(old.key[6], o.keys[1]) << o.why;
+    EXPECT_EQ(old.button[5], o.buttons[0]) << o.why;
+    EXPECT_EQ(old.button[6], o.buttons[1]) << o.why;
+    EXPECT_EQ(old.Serialize().substr(0, 4), std::string(o.text).substr(0, 4)) << o.why;
+  }
+
   const Row damaged[] = {
       {"", "empty"},
       {"k97,100,119,115;b13,14,11,12,2", "a key missing"},
       {"k97,100,119,115,32,1;b13,14,11,12,2", "a key too many"},
+      {"k97,100,119,115,32,113,101;b13,14,11,12,2", "older buttons beside newer keys"},
+      {"k97,100,119,115,32,113,113;b13,14,11,12,2,9,10", "the head start's key on the booster too"},
+      {"k97,100,119,115,32,113,101;b13,14,11,12,2,9,9", "the head start's button on the booster too"},
+      {"k97,100,119,115,32,113,101,1;b13,14,11,12,2,9,10,4", "more actions than the game has"},
       {"k97,97,119,115,32;b13,14,11,12,2", "one key on two actions"},
       {"k27,100,119,115,32;b13,14,11,12,2", "escape bound"},
       {"k97,100,119,115,32;b0,14,11,12,2", "pad A bound"},

@@ -35,6 +35,8 @@ void QueueAction(int action, double now, Input& input) {
     case BoundAction::Up: input.QueueSwipe(now, SwipeDirection::Up); break;
     case BoundAction::Down: input.QueueSwipe(now, SwipeDirection::Down); break;
     case BoundAction::Hoverboard: input.QueueDoubleTap(now); break;
+    case BoundAction::HeadStart: input.QueueKey(now, kKeyHeadStart); break;
+    case BoundAction::ScoreBooster: input.QueueKey(now, kKeyScoreBooster); break;
   }
 }
 

@@ -101,6 +101,8 @@ TEST(SdlInput, EveryDeviceSpeaksAsTheTouchArea) {
       {"down arrow", {Key(SDLK_DOWN)}, [](Input& i) { i.QueueSwipe(0, D::Down); }},
       {"space", {Key(SDLK_SPACE)}, [](Input& i) { i.QueueDoubleTap(0); }},
       {"enter", {Key(SDLK_RETURN)}, [](Input& i) { i.QueueTap(0), i.QueueKey(0, kKeyEnter); }},
+      {"Q presses the head start", {Key(SDLK_q)}, [](Input& i) { i.QueueKey(0, kKeyHeadStart); }},
+      {"E presses the score booster", {Key(SDLK_e)}, [](Input& i) { i.QueueKey(0, kKeyScoreBooster); }},
       {"escape", {Key(SDLK_ESCAPE)}, [](Input& i) { i.QueueKey(0, kKeyBack); }},
       {"android back", {Key(SDLK_AC_BACK)}, [](Input& i) { i.QueueKey(0, kKeyBack); }},
       {"a held key repeats nothing", {Key(SDLK_LEFT), Key(SDLK_LEFT, true)}, [](Input& i) { i.QueueSwipe(0, D::Left); }},
@@ -110,6 +112,8 @@ TEST(SdlInput, EveryDeviceSpeaksAsTheTouchArea) {
       {"pad X", {Button(SDL_CONTROLLER_BUTTON_X)}, [](Input& i) { i.QueueDoubleTap(0); }},
       {"pad Y", {Button(SDL_CONTROLLER_BUTTON_Y)}, [](Input& i) { i.QueueDoubleTap(0); }},
       {"pad B", {Button(SDL_CONTROLLER_BUTTON_B)}, [](Input& i) { i.QueueKey(0, kKeyBack); }},
+      {"pad LB", {Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER)}, [](Input& i) { i.QueueKey(0, kKeyHeadStart); }},
+      {"pad RB", {Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)}, [](Input& i) { i.QueueKey(0, kKeyScoreBooster); }},
       {"stick pushed right, wobbling, pushed again: one swipe",
        {Axis(SDL_CONTROLLER_AXIS_LEFTX, 30000), Axis(SDL_CONTROLLER_AXIS_LEFTX, 15000),
         Axis(SDL_CONTROLLER_AXIS_LEFTX, 32000)},
@@ -171,6 +175,7 @@ static_assert(kKeyArrowLeft == SDLK_LEFT && kKeyArrowRight == SDLK_RIGHT && kKey
 
 // A player who moved the lane change to J and L and the hoverboard to the right shoulder steers with
 // those; the freed letters do nothing, the arrows still steer, and Enter and Escape are untouched.
+// The booster, whose shoulder the hoverboard took, is on X now.
 TEST(SdlInput, RemappedKeysAndButtonsSteer) {
   using D = SwipeDirection;
   KeyBindings& bound = CurrentBindings();
@@ -187,7 +192,7 @@ TEST(SdlInput, RemappedKeysAndButtonsSteer) {
       {"W is still up", {Key(SDLK_w)}, [](Input& i) { i.QueueSwipe(0, D::Up); }},
       {"enter still taps", {Key(SDLK_RETURN)}, [](Input& i) { i.QueueTap(0), i.QueueKey(0, kKeyEnter); }},
       {"right shoulder rides", {Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)}, [](Input& i) { i.QueueDoubleTap(0); }},
-      {"X is free", {Button(SDL_CONTROLLER_BUTTON_X)}, [](Input&) {}},
+      {"X took the booster's place", {Button(SDL_CONTROLLER_BUTTON_X)}, [](Input& i) { i.QueueKey(0, kKeyScoreBooster); }},
       {"B is still back", {Button(SDL_CONTROLLER_BUTTON_B)}, [](Input& i) { i.QueueKey(0, kKeyBack); }},
   };
   for (const Case& c : cases) {
