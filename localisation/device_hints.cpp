@@ -3,6 +3,7 @@
 #include "core/modules.h"
 #include "localisation/all_languages.h"
 #include "localisation/key_names.h"
+#include "localisation/tap_prompt.h"
 #include "mainscreen/item_buy.h"
 #include "mainscreen/page_main_game.h"
 #include "platform/scene/scene_object.h"
@@ -22,11 +23,6 @@ const std::string& Local(const char* key, int language) {
 
 std::string Keys(tv::InputDevice device, const tv::KeyBindings& b, tv::BoundAction action, int language) {
   return device == tv::InputDevice::Gamepad ? ActionButtons(b, action, language) : ActionKeys(b, action, language);
-}
-
-// What taps for a keyboard (Enter) or a pad (A).
-std::string ConfirmKey(tv::InputDevice device, int language) {
-  return device == tv::InputDevice::Gamepad ? LocalButtonName(tv::kPadA, language) : Local("keyEnter", language);
 }
 
 }  // namespace
@@ -51,10 +47,7 @@ std::string GuideHint(int step, tv::InputDevice device, const tv::KeyBindings& b
   return {};
 }
 
-std::string StartHint(tv::InputDevice device, int language) {
-  if (device == tv::InputDevice::Touch) return Local("menuTapToPlay", language);
-  return WithKey("menuPressToPlay", ConfirmKey(device, language), language);
-}
+std::string StartHint(tv::InputDevice device, int language) { return TapPrompt("menuTapToPlay", device, language); }
 
 std::string ItemKeyHint(tv::BoundAction action, tv::InputDevice device, const tv::KeyBindings& b, int language) {
   const auto a = static_cast<size_t>(action);
@@ -76,6 +69,7 @@ void DeviceHints::OnAfterFrame(float) {
   if (PageMainGame* page = object().Get<PageMainGame>()) Follow(page->textTapToPlay.get(), start_, kStartStep);
   if (tv::SceneObject* contain = Modules.containButtonBuy.get())
     for (tv::SceneObject* button : contain->children()) FollowItemKey(*button);
+  FollowTapPrompts();  // the result and mystery-box screens' prompts
 }
 
 void DeviceHints::FollowItemKey(tv::SceneObject& button) {

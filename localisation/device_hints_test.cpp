@@ -1,5 +1,6 @@
-// The guide's line and the menu's prompt name what the player's own device does: swipes and taps to
-// a finger or a mouse, the bound keys to a keyboard, the bound buttons to a pad, in his language.
+// The guide's line, the menu's prompt and the prompts between runs name what the player's own device
+// does: swipes and taps to a finger or a mouse, the bound keys to a keyboard, the bound buttons to a
+// pad, in his language.
 #include <gtest/gtest.h>
 
 #include "core/modules.h"
@@ -8,6 +9,7 @@
 #include "localisation/device_hints.h"
 #include "localisation/key_names.h"
 #include "localisation/main_game_language.h"
+#include "localisation/tap_prompt.h"
 #include "mainscreen/page_main_game.h"
 #include "platform/scene/world.h"
 #include "platform/ui/graphics.h"
@@ -65,6 +67,28 @@ TEST(DeviceHint, TheMenuPromptNamesTheTapOfTheDevice) {
   EXPECT_EQ(StartHint(Dev::Keyboard, kEN), "Press Enter to play");
   EXPECT_EQ(StartHint(Dev::Keyboard, kDE), "Zum Spielen Eingabe drücken");
   EXPECT_EQ(StartHint(Dev::Gamepad, kJP), "Aでスタート");
+}
+
+TEST(DeviceHint, ThePromptsBetweenRunsNameTheTapOfTheDevice) {
+  const struct {
+    const char* tapKey;
+    Dev device;
+    int language;
+    const char* prompt;
+  } cases[] = {
+      {"otherTapContinue", Dev::Touch, kEN, "Tap to continue"},
+      {"otherTapContinue", Dev::Keyboard, kEN, "Press Enter to continue"},
+      {"otherTapContinue", Dev::Gamepad, kDE, "Weiter mit A"},
+      {"otherTapContinue", Dev::Keyboard, kSA, "اضغط إدخال للمتابعة"},
+      {"otherTapOpen", Dev::Touch, kJP, "タップして開けよう！"},
+      {"otherTapOpen", Dev::Gamepad, kEN, "Press A to open!"},
+      {"otherTapOpen", Dev::Keyboard, kDE, "Mit Eingabe öffnen!"},
+      {"otherTapOpen", Dev::Keyboard, kJP, "Enterで開けよう！"},
+      {"menuTapZones", Dev::Keyboard, kEN, "Tap zones"},  // no prompt: the text as it is
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TapPrompt(c.tapKey, c.device, c.language), c.prompt)
+        << c.tapKey << ", device " << static_cast<int>(c.device) << ", language " << c.language;
 }
 
 TEST(DeviceHint, KeysAndButtonsHaveNamesInEveryLanguage) {
@@ -167,6 +191,31 @@ TEST_F(DeviceHintsOnScreen, TheTextsFollowTheDeviceTheStepAndTheLanguage) {
   Modules.stepGuide = 0;
   Frame(Dev::Keyboard);
   EXPECT_EQ(line->text, "Los!") << "no guide, no guide line";
+}
+
+// A result screen's prompt follows the device used last while it shows, and lets go once the screen
+// writes something else there (the box, opened, says what it held).
+TEST_F(DeviceHintsOnScreen, APromptBetweenRunsFollowsTheDeviceUntilTheScreenMovesOn) {
+  tv::SceneObject* status = world.CreateObject("textStatus");
+  auto* prompt = status->Add<tv::ui::Text>();
+  Frame(Dev::Keyboard);
+  SetTapPrompt(status->ref(), "otherTapOpen", LangFont::A);
+  EXPECT_EQ(prompt->text, "Press Enter to open!");
+  Frame(Dev::Touch);
+  EXPECT_EQ(prompt->text, "Tap to open!");
+  Frame(Dev::Gamepad);
+  EXPECT_EQ(prompt->text, "Press A to open!");
+  Modules.indexLanguage = kDE;
+  NotifyLanguageChanged();
+  Frame(Dev::Gamepad);
+  EXPECT_EQ(prompt->text, "Mit A öffnen!");
+  SetLangString(status->ref(), "3x HOVERBOARD", LangFont::A);
+  Frame(Dev::Keyboard);
+  EXPECT_EQ(prompt->text, "3x HOVERBOARD");
+  SetTapPrompt(status->ref(), "otherTapContinue", LangFont::A);
+  EXPECT_EQ(prompt->text, "Weiter mit Eingabe");
+  world.Destroy(status);
+  Frame(Dev::Touch);  // a prompt whose widget is gone is let go
 }
 
 }  // namespace

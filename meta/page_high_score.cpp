@@ -5,6 +5,7 @@
 #include "core/component_lookup.h"
 #include "core/modules.h"
 #include "localisation/all_languages.h"
+#include "localisation/tap_prompt.h"
 #include "mainscreen/effect_up_score.h"
 #include "mainscreen/page_main_game.h"
 #include "mainscreen/screen_widgets.h"
@@ -35,7 +36,7 @@ bool OpenScreen(const tv::ObjectRef& holder) {
 
 void PageHighScore::ChangeAllLanguage() {
   SetLangText(textTitleHighScore, "otherNewHighScore", LangFont::A);
-  SetLangText(textTapToContinue, "otherTapContinue", LangFont::A);
+  SetTapPrompt(textTapToContinue, "otherTapContinue", LangFont::A);
 }
 
 void PageHighScore::Preload() { LayOutTexts(); }

@@ -5,6 +5,7 @@
 #include "core/component_lookup.h"
 #include "core/modules.h"
 #include "localisation/all_languages.h"
+#include "localisation/tap_prompt.h"
 #include "meta/shop_economy.h"
 #include "meta/shop_widgets.h"
 #include "platform/input/input.h"
@@ -58,7 +59,7 @@ void PageOpenMysteryBox::CallStart() {
   effectAuraUse = Spawn(effectAura, contain);
   Show(textTitleItem, false);
   Show(textNoteItem, false);
-  SetLangText(textStatus, "otherTapOpen", LangFont::A);
+  SetTapPrompt(textStatus, "otherTapOpen", LangFont::A);
 }
 
 void PageOpenMysteryBox::TapScene() {
@@ -138,7 +139,7 @@ void PageOpenMysteryBox::GrantReward(int r, float drawnAmount) {
   if (m.totalMysteryBox > 0) m.totalMysteryBox -= 1;
   if (m.totalMysteryBox < 0) m.totalMysteryBox = 0;
   SetLocalNumber(textBox, m.totalMysteryBox);
-  SetLangText(textStatus, "otherTapContinue", LangFont::A);
+  SetTapPrompt(textStatus, "otherTapContinue", LangFont::A);
   openDone = true;
 }
 
