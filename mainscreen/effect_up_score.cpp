@@ -28,6 +28,9 @@ void EffectUpScore::StartEffect(float score) {
   runTime_ = 0;
   runUp_ = true;
   mesEffect_ = true;
+  // The count shows from 0 at once: a frame drawn before the first step would show the number the text
+  // held before (the last run's score on a result screen that opens again).
+  SetNumber(object().ref(), 0);
 }
 
 void EffectUpScore::OnFixedStep() {

@@ -1,5 +1,5 @@
 #pragma once
-// A number that counts up to its value with a pulse: it grows and turns yellow for half the count,
+// A number that counts up from 0 to its value with a pulse: it grows and turns yellow for half the count,
 // shrinks back for the other half, then shows the exact value in its own colour and size.
 //
 //   text->object().Get<game::EffectUpScore>()->StartEffect(50);   // 5, 10, ... 55, then 50

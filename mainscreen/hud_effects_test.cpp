@@ -22,7 +22,9 @@ TEST(EffectUpScore, CountsPastTheScoreWithAPulseThenShowsItExactly) {
   text->color = {1, 1, 1, 1};
   auto* effect = o->Add<EffectUpScore>();
   world.Step(0.02f);
+  text->text = "529";  // the last count's number
   effect->StartEffect(50);
+  EXPECT_EQ(text->text, "0") << "a frame drawn before the first step shows the count's start, not the old number";
   std::vector<std::string> shown;
   float biggest = 0;
   tv::Color peak;
