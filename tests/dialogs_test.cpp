@@ -337,6 +337,8 @@ TEST_F(RunDialogs, ItemButtonsStackUseTheirStockAndRespectTheLockAndTheGuide) {
   tv::SceneObject* head = contain->children()[0];
   tv::SceneObject* booster = contain->children()[1];
   EXPECT_EQ(head->Get<ButtonItemBuy>()->codeItem, "headStart");
+  EXPECT_EQ(head->FindChild("Icon")->Get<tv::ui::Image>()->sprite, "head_start");
+  EXPECT_EQ(booster->FindChild("Icon")->Get<tv::ui::Image>()->sprite, "score_booster") << "each shows its own item";
   EXPECT_EQ(head->transform().localPosition().y, 0.f);
   EXPECT_EQ(booster->transform().localPosition().y, 120.f);
   EXPECT_TRUE(head->FindChild("IconLock")->Get<tv::ui::Image>()->enabled());  // locked as play begins
