@@ -14,7 +14,8 @@ if(TV_BUILD_FUZZ)
                     "fuzz_anim_clip:tv_anim" "fuzz_animator:tv_anim" "fuzz_sound_recipe:tv_audio_synth"
                     "fuzz_materials:tv_render_core" "fuzz_palette:tv_render_core" "fuzz_sprites:tv_ui"
                     "fuzz_markup:tv_text" "fuzz_power_up_table:tv_runner"
-                    "fuzz_countries:tv_server_parse" "fuzz_geocode_xml:tv_xml" "fuzz_replay:tv_replay_file")
+                    "fuzz_countries:tv_server_parse" "fuzz_geocode_xml:tv_xml" "fuzz_replay:tv_replay_file"
+                    "fuzz_key_bindings:tv_input")
     string(REPLACE ":" ";" parts ${pair})
     list(GET parts 0 name)
     list(GET parts 1 lib)
