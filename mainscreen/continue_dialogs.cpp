@@ -168,7 +168,10 @@ void MessageBonusFirst::OnEnable() {
 }
 
 void MessageBonusFirst::OnFrame(float) {
-  if (!answered_ && tv::Time::frameCount() != openedFrame_ && BackPressed()) ButtonCloseBox();
+  // Its one button also answers a keyboard's Enter and a pad's A (they tap the middle of the screen,
+  // which the button does not reach), as the back key does.
+  if (answered_ || tv::Time::frameCount() == openedFrame_) return;
+  if (BackPressed() || tv::Input::Get().KeyPressed(tv::kKeyEnter)) ButtonCloseBox();
 }
 
 }  // namespace game

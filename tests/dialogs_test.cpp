@@ -168,6 +168,22 @@ TEST_F(RunDialogs, TheBackKeyGoesToTheDialogOnTop) {
   EXPECT_TRUE(RunEnded());  // the run ended once, through the bonus dialog
 }
 
+TEST_F(RunDialogs, EnterOrThePadsATakesTheFirstRunBonus) {
+  Play();
+  Modules.totalKey = 0;
+  Crash();
+  Frames(0.4);
+  Back();  // the offer declined: the first ended run's bonus
+  Frames(0.6);
+  ASSERT_TRUE(Active("bonusFirstBox"));
+  tv::Input::Get().QueueTap(now);  // what a window's Enter and a pad's A queue
+  tv::Input::Get().QueueKey(now, tv::kKeyEnter);
+  Frames(0.6);
+  EXPECT_FALSE(Active("bonusFirstBox"));
+  EXPECT_EQ(Modules.bonusFirst, 1);
+  EXPECT_TRUE(RunEnded());
+}
+
 TEST_F(RunDialogs, TheSettingsOverAPausedRunTakeTheBackKeyFirst) {
   Play();
   Back();
