@@ -63,15 +63,18 @@ void MessageSetting::OnCreate() {
 void MessageSetting::OnDestroy() { RemoveLanguageListener(listener_); }
 
 void MessageSetting::OnDisable() {
-  // Closed with the list still open over it (the back key closes both): the list must not come
-  // back open with the next opening.
+  // Closed with the list (the back key closes both) or the options page still open over it: neither
+  // must come back open with the next opening.
   if (tv::SceneObject* l = listLanguages.get()) l->SetActive(false);
   if (tv::SceneObject* o = playOptions.get()) o->SetActive(false);
 }
 
 void MessageSetting::OnFrame(float) {
   if (tv::TakeOpenFailure()) ShowLinkFailed(true);
-  if (BackPressedWhileOpen()) ButtonCloseMessage();
+  // The options page over the settings answers the back key itself, and the settings stay open under
+  // it (the language list closes with them, as it always has).
+  const tv::SceneObject* options = playOptions.get();
+  if (BackPressedWhileOpen() && !(options && options->activeSelf())) ButtonCloseMessage();
 }
 
 void MessageSetting::StartShowMessage() {

@@ -103,7 +103,7 @@ void MessagePlayOptions::OnFrame(float) {
   tv::Input& in = tv::Input::Get();
   if (waiting_ >= 0) {
     for (int k : in.keys()) {
-      if (k == tv::kKeyBack) break;  // gives up: the back key closes the dialogs as ever
+      if (k == tv::kKeyBack) break;  // gives up: the back key closes the page as ever
       const auto action = static_cast<tv::BoundAction>(waiting_);
       const bool pad = k >= tv::kPadKeyBase;
       if (pad != waitingPad_) continue;  // a key while a pad row waits, or a button for a key row
@@ -117,7 +117,10 @@ void MessagePlayOptions::OnFrame(float) {
       return;
     }
   }
-  if (BackPressedWhileOpen()) ButtonCloseMessage();
+  if (BackPressedWhileOpen()) {
+    in.DropKey(tv::kKeyBack);  // the settings under the page keep open
+    ButtonCloseMessage();
+  }
 }
 
 void MessagePlayOptions::WaitForKey(int action, bool pad) {

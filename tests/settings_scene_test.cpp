@@ -76,4 +76,24 @@ TEST_F(SettingsScene, TheFrameRateRowStepsToTheBatterySaverAndKeepsItAcrossARest
   EXPECT_EQ(textOf(dump, panel + "ButtonReducedEffect/Text"), "High");
 }
 
+// The back key on the options page closes that page only; the next press closes the settings under it.
+TEST_F(SettingsScene, TheBackKeyOnTheOptionsPageLeavesTheSettingsOpen) {
+  const std::string settings = "MainGame/containMainGame/Dialogs/mesSetting";
+  auto active = [](const nlohmann::json& dump, const std::string& path) {
+    for (const auto& o : dump["objects"])
+      if (o["path"] == path) return o["active"].get<bool>();
+    ADD_FAILURE() << "no object " << path;
+    return false;
+  };
+  const std::string open = "7.0 key escape\n7.6 click " + settings + "/Panel/ButtonPlayOptions\n8.4 key escape\n";
+  tv::testing::Launched r = GameLaunchTest::Run(dir / "data", open, 10);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(active(r.dump, settings + "/playOptionsBox"));
+  EXPECT_TRUE(active(r.dump, settings)) << "the settings stay open under the page";
+
+  r = GameLaunchTest::Run(dir / "data", open + "10.4 key escape\n", 12);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(active(r.dump, settings)) << "the next press closes the settings";
+}
+
 }  // namespace
