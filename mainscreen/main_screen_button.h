@@ -16,7 +16,7 @@ class MainScreenButton : public tv::Component {
  public:
   METHODS(ButtonPauseGameClick, ButtonMenuSettingClick, ButtonRankingClick, ButtonHeroClick, ButtonShopClick,
           ButtonOnlineClick, ButtonSkisMenuClick, ButtonMenuKeyClick, ButtonMissionsClick, ButtonChallengeClick,
-          ButtonRateClick)
+          ButtonRateClick, ButtonTapToPlayClick)
 #define TV_FORWARD(name) \
   void name() {          \
     if (PageMainGame* p = PageMainGame::Main()) p->name(); \
@@ -32,6 +32,7 @@ class MainScreenButton : public tv::Component {
   TV_FORWARD(ButtonMissionsClick)
   TV_FORWARD(ButtonChallengeClick)
   TV_FORWARD(ButtonRateClick)
+  TV_FORWARD(ButtonTapToPlayClick)
 #undef TV_FORWARD
 };
 

@@ -67,6 +67,10 @@ void PageMainGame::ButtonHeroClick() {
   if (MenuAccepts()) OpenScreen(Modules.containHeroConstruct);
 }
 
+void PageMainGame::ButtonTapToPlayClick() {
+  if (MenuAccepts()) ClickPlayGame(true);
+}
+
 void PageMainGame::ButtonShopClick() {
   if (MenuAccepts()) OpenScreen(Modules.containShopItem);
 }

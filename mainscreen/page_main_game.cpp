@@ -49,6 +49,7 @@ void PageMainGame::OnCreate() {
 
 void PageMainGame::OnDestroy() {
   if (g_main == this) g_main = nullptr;
+  tv::Input::Get().SetNavigation(false);  // another scene's arrows swipe as before
 }
 
 void PageMainGame::OnFirstFrame() {
@@ -61,6 +62,13 @@ void PageMainGame::OnFirstFrame() {
 }
 
 void PageMainGame::OnFrame(float dt) {
+  // The arrows steer only a run in motion; anywhere else (menu, dialogs, a pause, the continue offer,
+  // the result screens) they move the interface's focus between buttons.
+  const StatusGame s = Modules.statusGame;
+  const bool steering = tv::Time::scale() != 0 && CheckNoMessageShow() &&
+                        (s == StatusGame::start || s == StatusGame::play || s == StatusGame::flyScene ||
+                         s == StatusGame::bonusEffect);
+  tv::Input::Get().SetNavigation(!steering);
   if (tv::Time::scale() == 0) {  // paused: a touch in progress is forgotten
     firstSwipe_ = false;
     oldSwipe_ = {};

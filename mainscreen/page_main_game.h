@@ -79,7 +79,7 @@ class PageMainGame : public tv::Component {
           UpdateKeys, ResetDoubleTap, InputButtonDown, InputButtonUp, InputButtonStay, ButtonPauseGameClick,
           ButtonSettingClick, ButtonMenuSettingClick, ButtonRankingClick, ButtonHeroClick, ButtonShopClick,
           ButtonOnlineClick, ButtonSkisMenuClick, ButtonKeyMenuClick, ButtonMenuKeyClick, ButtonMissionsClick,
-          ButtonChallengeClick, ButtonRateClick, CreateButtonItemBuys, ReCreateButtonItemBuys, ShowRateBox)
+          ButtonChallengeClick, ButtonRateClick, ButtonTapToPlayClick, CreateButtonItemBuys, ReCreateButtonItemBuys, ShowRateBox)
 
   void OnCreate() override;
   void OnFirstFrame() override;
@@ -128,6 +128,8 @@ class PageMainGame : public tv::Component {
   void ButtonMenuKeyClick();   // the menu's key tile
   void ButtonMissionsClick();
   void ButtonChallengeClick();
+  // The play prompt as a button, so the keys' focus can rest on it: the same as a tap on the menu.
+  void ButtonTapToPlayClick();
   void ButtonRateClick();
 
   // --- item buttons of the run (item_buy.cpp) ---

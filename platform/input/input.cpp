@@ -226,13 +226,17 @@ bool ParseInputScript(const std::string& text, const std::string& label, Input& 
       if (!readPos(0, true)) return fail(a.verb + " needs X Y in pixels");
     } else if (a.verb == "key") {
       if (args.size() != 1)
-        return fail("key needs one key: escape, back, enter, backspace, headstart, booster or a key code");
+        return fail("key needs one key: escape, back, enter, backspace, headstart, booster, left, right, up, down or a key code");
       double code;
       if (args[0] == "escape" || args[0] == "back") a.key = kKeyBack;
       else if (args[0] == "enter") a.key = kKeyEnter;
       else if (args[0] == "backspace") a.key = kKeyBackspace;
       else if (args[0] == "headstart") a.key = kKeyHeadStart;
       else if (args[0] == "booster") a.key = kKeyScoreBooster;
+      else if (args[0] == "left") a.key = kKeyNavLeft;
+      else if (args[0] == "right") a.key = kKeyNavRight;
+      else if (args[0] == "up") a.key = kKeyNavUp;
+      else if (args[0] == "down") a.key = kKeyNavDown;
       else if (ParseNumber(args[0], code) && code >= 0 && code == std::floor(code) && code < 1e6) a.key = static_cast<int>(code);
       else return fail("unknown key '" + args[0] + "'");
     } else if (a.verb == "click") {

@@ -30,6 +30,12 @@ constexpr int kKeyEnter = 13;
 // A keyboard's or pad's press of the run's head-start or score-booster button (no key of a keyboard).
 constexpr int kKeyHeadStart = 0x7E000001;
 constexpr int kKeyScoreBooster = 0x7E000002;
+// Arrows, d-pad and stick while the interface navigates (no run is being steered): they move the
+// focus between on-screen buttons instead of swiping.
+constexpr int kKeyNavLeft = 0x7E000011;
+constexpr int kKeyNavRight = 0x7E000012;
+constexpr int kKeyNavUp = 0x7E000013;
+constexpr int kKeyNavDown = 0x7E000014;
 
 enum class PointerPhase : uint8_t { Press, Hold, Release };
 
@@ -119,6 +125,10 @@ class Input {
   // code (a pad button as kPadKeyBase + its number) instead of steering; Escape stays the back key.
   void SetKeyCapture(bool on) { keyCapture_ = on; }
   bool keyCapture() const { return keyCapture_; }
+  // Set by the game while no run is being steered (menus, dialogs, result screens): the devices then
+  // queue the arrows, d-pad and stick as kKeyNav* keys, which move the interface's focus, not swipes.
+  void SetNavigation(bool on) { navigation_ = on; }
+  bool navigation() const { return navigation_; }
   // Touch until a device says otherwise; kept across Reset, as the player's hands do not change.
   InputDevice lastDevice() const { return device_; }
   bool pointerDown() const { return down_; }
@@ -169,6 +179,7 @@ class Input {
   bool pause_ = false;
   bool textEntry_ = false;
   bool keyCapture_ = false;
+  bool navigation_ = false;
   bool down_ = false;
   bool pressedThisFrame_ = false;
   bool placed_ = true;  // the press down now was placed
@@ -182,6 +193,7 @@ class Input {
 
 // Reads an input script: one event a line, `#` comments, times in seconds from start:
 //   1.0 tap [X Y] | 2.5 swipe left|right|up|down [X Y] | 3.0 doubletap [X Y] | 4.0 key escape|back|CODE
+//   4.5 key left|right|up|down (the arrows between runs: they move the interface's focus)
 //   5.0 click PATH | 6.0 press X Y | 6.05 move X Y | 6.1 release X Y | 7.0 pause
 //   8.0 text WORDS (typed; the rest of the line, words joined by one space) | 9.0 key enter|backspace
 //   10.0 wheel X Y NOTCHES (positive: toward the top of a list)

@@ -28,12 +28,22 @@ int FixedButtonAction(int button) {
   return -1;
 }
 
+// Between runs the moves step the interface's focus; in a run they steer.
+void QueueMove(SwipeDirection d, double now, Input& input) {
+  if (!input.navigation()) {
+    input.QueueSwipe(now, d);
+    return;
+  }
+  constexpr int kNav[] = {kKeyNavLeft, kKeyNavRight, kKeyNavUp, kKeyNavDown};
+  input.QueueKey(now, kNav[static_cast<int>(d)]);
+}
+
 void QueueAction(int action, double now, Input& input) {
   switch (static_cast<BoundAction>(action)) {
-    case BoundAction::Left: input.QueueSwipe(now, SwipeDirection::Left); break;
-    case BoundAction::Right: input.QueueSwipe(now, SwipeDirection::Right); break;
-    case BoundAction::Up: input.QueueSwipe(now, SwipeDirection::Up); break;
-    case BoundAction::Down: input.QueueSwipe(now, SwipeDirection::Down); break;
+    case BoundAction::Left: QueueMove(SwipeDirection::Left, now, input); break;
+    case BoundAction::Right: QueueMove(SwipeDirection::Right, now, input); break;
+    case BoundAction::Up: QueueMove(SwipeDirection::Up, now, input); break;
+    case BoundAction::Down: QueueMove(SwipeDirection::Down, now, input); break;
     case BoundAction::Hoverboard: input.QueueDoubleTap(now); break;
     case BoundAction::HeadStart: input.QueueKey(now, kKeyHeadStart); break;
     case BoundAction::ScoreBooster: input.QueueKey(now, kKeyScoreBooster); break;
@@ -164,7 +174,7 @@ SdlEventResult MapSdlEvent(const SDL_Event& e, double now, Input& input, SdlInpu
         SwipeDirection dir = horizontal ? (v < 0 ? SwipeDirection::Left : SwipeDirection::Right)
                                         : (v < 0 ? SwipeDirection::Up : SwipeDirection::Down);
         input.QueueDevice(now, InputDevice::Gamepad);
-        input.QueueSwipe(now, dir);
+        QueueMove(dir, now, input);
       } else if (out && std::abs(v) < kStickBack) {
         out = false;
       }

@@ -11,7 +11,7 @@
 // A ScrollView moves its `content` child inside its own rectangle, which clips what it draws; a drag
 // that starts on a button inside it becomes a scroll once the finger has moved 8 units.
 //
-// Does not: navigate with keys or a gamepad, or group toggles; the input field has one line and
+// Does not: group toggles (the keys' focus between buttons is UiSystem's); the input field has one line and
 // edits at the end (typing, backspace), which is what the game's name fields need.
 
 #include <functional>

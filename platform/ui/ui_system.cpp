@@ -364,6 +364,7 @@ const DrawList& UiSystem::Build(int screenWidth, int screenHeight) {
     const UiRectF screen{0, 0, c->scale.width, c->scale.height};
     Visit(&c->object(), screen, -1, 1, true, true, screen);
   }
+  DrawFocus();
   // A scene loaded since the request gets its glyphs before its first frame of play.
   if (!prewarmCode_.empty() && world_.activeScene() != prewarmedScene_) {
     prewarmedScene_ = world_.activeScene();
@@ -398,7 +399,15 @@ void UiSystem::ReleaseCapture() {
 }
 
 void UiSystem::HandleInput(Input& input, int /*screenWidth*/, int /*screenHeight*/, float dt) {
+  const bool enterTaken = Navigate(input);
   for (PointerEvent& e : input.pointerEvents()) {
+    // Enter clicked the focused button: the tap the key brings beside it is not a press of its own.
+    if (e.phase == PointerPhase::Press) eatTapRelease_ = enterTaken && !e.placed;
+    if (eatTapRelease_ && !captured_.get()) {
+      e.consumedByUi = true;
+      if (e.phase == PointerPhase::Release) eatTapRelease_ = false;
+      continue;
+    }
     // Pixels become units of the canvas the pressed element lives under (each canvas scales by its own
     // reference size and match), fixed for the whole gesture.
     float scale = captureScale_;

@@ -126,6 +126,9 @@ class UiSystem : public WorldSystem {
   // The topmost interactable element at a screen pixel in the last drawn frame, or null.
   Selectable* HitTest(Vec2 pixel);
 
+  // The button the keys' focus is on while it shows, else null.
+  Selectable* navFocus() const { return navShown_ ? navFocus_.get() : nullptr; }
+
   bool wantsTextInput() const;
   void TextInput(std::string_view utf8);
   void Backspace();
@@ -149,6 +152,14 @@ class UiSystem : public WorldSystem {
   size_t PrewarmWorld(std::string_view code, std::string_view extra);
   // HitTest that also tells the pixels per canvas unit of the element hit.
   Selectable* Hit(Vec2 pixel, float& scale);
+  // Focus navigation (ui_focus.cpp). Reachable: a click at the node's centre lands on its button;
+  // `centre` in pixels.
+  bool Reachable(const Node& n, Vec2& centre);
+  const Node* FocusNode();
+  // The arrows and Enter of this frame; answers whether Enter clicked the focus.
+  bool Navigate(Input& input);
+  void MoveFocus(int key);
+  void DrawFocus();
 
   World& world_;
   std::unique_ptr<text::FontLibrary> fonts_;
@@ -174,6 +185,9 @@ class UiSystem : public WorldSystem {
   Vec2 pressAt_, lastAt_;
   bool movedFar_ = false;
   Ref<InputField> focused_;
+  Ref<Selectable> navFocus_;
+  bool navShown_ = false;
+  bool eatTapRelease_ = false;  // the release of the key's tap that clicked the focus
 };
 
 }  // namespace tv::ui

@@ -4,7 +4,9 @@
 //   ASSERT_NO_FATAL_FAILURE(LoadMainScene("Dev00123456789abcdef"));
 // take PageMainGame::Main() if the test needs the menu's page, then step frames and reach objects by
 // their paths, as a player's taps would. Set anything the boot must see (extra components, a fake
-// clock) before the call; TearDown puts the shared state back.
+// clock) before the call; TearDown puts the shared state back. A test of what the player's keys reach
+// on screen sets `ui` to the world's interface before the call: each frame then routes the input
+// through it and lays the screen out, as the program does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include "platform/scene/world.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/ui_system.h"
 #include "tests/support/fresh_game.h"
 
 namespace game {
@@ -42,7 +45,9 @@ class MainSceneTest : public FreshGameTest {
   void Frame() {
     now += kStep;
     tv::Input::Get().BeginFrame(now);
+    if (ui) ui->HandleInput(tv::Input::Get(), 480, 800, kStep);
     world.Step(kStep);
+    if (ui) ui->Build(480, 800);
   }
   void Frames(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5); ++i) Frame();
@@ -81,6 +86,7 @@ class MainSceneTest : public FreshGameTest {
   }
 
   double now = 0;
+  tv::ui::UiSystem* ui = nullptr;
 };
 
 }  // namespace game
