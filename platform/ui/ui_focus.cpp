@@ -32,6 +32,44 @@ bool UiSystem::Reachable(const Node& n, Vec2& centre) {
   return HitTest(centre) == n.selectable;
 }
 
+int UiSystem::ListOf(const Node& n) const {
+  for (int k = n.parent; k >= 0; k = nodes_[k].parent)
+    if (dynamic_cast<ScrollView*>(nodes_[k].selectable)) return k;
+  return -1;
+}
+
+bool UiSystem::ReachableByScrolling(const Node& n, Vec2& centre) {
+  if (!n.selectable || !n.interactable || n.object->destroyed() || !Focusable(n.selectable)) return false;
+  const int list = ListOf(n);
+  if (list < 0 || !nodes_[list].interactable) return false;
+  // The list itself must be where a click would land: the middle of what it shows hits one of its own.
+  const Node& l = nodes_[list];
+  const UiRectF view = l.rect.Intersect(l.clip).Scaled(l.scale);
+  Selectable* hit = HitTest({view.x + view.w * 0.5f, view.y + view.h * 0.5f});
+  bool ours = false;
+  for (SceneObject* o = hit ? &hit->object() : nullptr; o && !ours; o = o->parent()) ours = o == l.object;
+  if (!ours) return false;
+  const UiRectF px = n.rect.Scaled(n.scale);
+  centre = {px.x + px.w * 0.5f, px.y + px.h * 0.5f};
+  return true;
+}
+
+void UiSystem::ScrollIntoView(const Node& n) {
+  const int list = ListOf(n);
+  if (list < 0) return;
+  auto* sv = static_cast<ScrollView*>(nodes_[list].selectable);
+  const UiRectF view = nodes_[list].rect.Intersect(nodes_[list].clip);
+  // Its whole rectangle in view, with a little of the next entry's gap; the axis keeps to its range.
+  constexpr float kMargin = 8;
+  auto bring = [&](ScrollAxis& axis, float lo, float hi, float viewLo, float viewHi) {
+    if (hi - lo > viewHi - viewLo) hi = lo + (viewHi - viewLo);  // taller than the view: its start
+    if (lo < viewLo) axis.Wheel(lo - viewLo - kMargin);
+    else if (hi > viewHi) axis.Wheel(hi - viewHi + kMargin);
+  };
+  if (sv->verticalScroll) bring(sv->y, n.rect.y, n.rect.y + n.rect.h, view.y, view.y + view.h);
+  if (sv->horizontal) bring(sv->x, n.rect.x, n.rect.x + n.rect.w, view.x, view.x + view.w);
+}
+
 const UiSystem::Node* UiSystem::FocusNode() {
   Selectable* s = navFocus_.get();
   if (!s) return nullptr;
@@ -62,20 +100,26 @@ void UiSystem::MoveFocus(int key) {
     const Vec2 dir = key == kKeyNavLeft ? Vec2{-1, 0} : key == kKeyNavRight ? Vec2{1, 0}
                      : key == kKeyNavUp ? Vec2{0, -1} : Vec2{0, 1};
     const UiRectF a = from->rect.Scaled(from->scale);
+    // Along a list the arrows walk its entries to its end before they leave it.
+    const int fromList = ListOf(*from);
+    const auto* fromView = fromList >= 0 ? static_cast<ScrollView*>(nodes_[fromList].selectable) : nullptr;
+    const bool walkList = fromView && (dir.x != 0 ? fromView->horizontal : fromView->verticalScroll);
     for (const Node& n : nodes_) {
       if (n.selectable == from->selectable) continue;
       Vec2 c;
-      if (!Reachable(n, c)) continue;
+      if (!Reachable(n, c) && !ReachableByScrolling(n, c)) continue;
       const Vec2 v = c - at;
       const float along = v.x * dir.x + v.y * dir.y;
-      // Sideways, the gap between the two buttons: none when they share a row (or a column), so a
-      // wide button above a row of small ones leads to the nearest of them, not to one further on.
+      // Sideways, the gap between the two buttons: none when they share a row (or a column).
       const UiRectF b = n.rect.Scaled(n.scale);
       const float across = dir.x != 0 ? std::max(0.f, std::max(a.y, b.y) - std::min(a.y + a.h, b.y + b.h))
                                       : std::max(0.f, std::max(a.x, b.x) - std::min(a.x + a.w, b.x + b.w));
-      // Ahead, and within about 70 degrees of the direction; a step sideways costs more than one ahead.
+      // Ahead, and within about 70 degrees of the direction. One in the same row (or column) comes
+      // first, the nearest of them; else a step sideways costs more than one ahead.
       if (along < 1 || across > along * 2.75f) continue;
-      const float score = along + 2 * across + 0.25f * std::fabs(v.x * dir.y - v.y * dir.x);
+      const float offset = std::fabs(v.x * dir.y - v.y * dir.x);
+      float score = across == 0 ? along + 0.25f * offset : 1e6f + along + 2 * across + 0.25f * offset;
+      if (walkList && ListOf(n) != fromList) score += 1e7f;
       if (score < bestScore) bestScore = score, best = &n;
     }
     if (!best) return;  // nothing that way: the focus stays
@@ -83,6 +127,7 @@ void UiSystem::MoveFocus(int key) {
   if (!best) return;
   navFocus_ = Ref<Selectable>(best->selectable);
   navShown_ = true;
+  ScrollIntoView(*best);
 }
 
 bool UiSystem::Navigate(Input& input) {

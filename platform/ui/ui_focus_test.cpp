@@ -5,6 +5,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/register.h"
 #include "platform/ui/ui_system.h"
 
@@ -73,7 +74,7 @@ class UiFocusTest : public ::testing::Test {
 TEST_F(UiFocusTest, ArrowsMoveToTheNearestReachableButtonThatWay) {
   MakeButton("TopLeft", canvas, {20, 20, 120, 60});
   MakeButton("TopRight", canvas, {340, 20, 120, 60});
-  MakeButton("Prompt", canvas, {40, 370, 320, 60});
+  MakeButton("Prompt", canvas, {40, 520, 320, 60});
   MakeButton("Left", canvas, {20, 600, 120, 60});
   MakeButton("Right", canvas, {340, 600, 120, 60});
   MakeButton("Dead", canvas, {180, 600, 60, 60})->interactable = false;
@@ -86,7 +87,7 @@ TEST_F(UiFocusTest, ArrowsMoveToTheNearestReachableButtonThatWay) {
   } steps[] = {
       {kKeyNavDown, "Prompt"},  // the first press: nearest the middle of the screen
       {kKeyNavDown, "Left"},    // the wide prompt sits over both tiles: the one nearer its centre
-      {kKeyNavRight, "Right"},  // past the dead and the hidden ones
+      {kKeyNavRight, "Right"},  // its row first, past the dead and the hidden ones, not the prompt just above
       {kKeyNavRight, "Right"},  // nothing further: it stays
       {kKeyNavUp, "Prompt"},
       {kKeyNavUp, "TopLeft"},
@@ -170,6 +171,44 @@ TEST_F(UiFocusTest, ADialogTakesTheFocusAndTheFocusGoesWithAPointerOrARun) {
   EXPECT_EQ(Focus(), "");
   Key(kKeyNavUp);
   EXPECT_EQ(Focus(), "") << "in a run the arrows are the runner's";
+}
+
+// A list of ten rows showing three, with a button under it: down walks the rows, scrolling each into
+// view, and leaves the list only after its last row.
+TEST_F(UiFocusTest, DownWalksAListScrollingEachRowIntoView) {
+  SceneObject* view = Box("List", canvas, {0, 100, 480, 300});
+  ScrollView* sv = view->Add<ScrollView>();
+  SceneObject* content = world.CreateObject("Content", view);
+  UiRect* cr = content->Add<UiRect>();
+  cr->anchorMin = {0, 0};
+  cr->anchorMax = {1, 0};
+  cr->pivot = {0.5f, 0};
+  cr->size = {0, 0};
+  LayoutGroup* lg = content->Add<LayoutGroup>();
+  lg->fitContent = true;
+  lg->spacing = 10;
+  static const char* kRows[] = {"R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "R8", "R9"};
+  for (const char* name : kRows) MakeButton(name, content, {0, 0, 480, 90})->object().Get<UiRect>()->size = {480, 90};
+  sv->content = content->ref();
+  MakeButton("Below", canvas, {140, 500, 200, 60});
+  Frame();
+  Key(kKeyNavUp);
+  ASSERT_EQ(Focus(), "R2") << "the first press: the shown row nearest the middle";
+  for (int row = 3; row < 10; ++row) {
+    Key(kKeyNavDown);
+    ASSERT_EQ(Focus(), kRows[row]);
+    Frame();
+    // Wholly inside the view now, so a click at its centre would press it.
+    const UiRectF r = ui->navFocus()->object().Get<UiRect>()->rect();
+    EXPECT_GE(r.y, 100.f) << kRows[row];
+    EXPECT_LE(r.y + r.h, 400.f) << kRows[row];
+    EXPECT_EQ(ui->HitTest({r.x + r.w / 2, r.y + r.h / 2}), ui->navFocus()) << kRows[row];
+  }
+  EXPECT_FLOAT_EQ(sv->y.position, sv->y.MaxPosition());
+  Key(kKeyNavDown);
+  EXPECT_EQ(Focus(), "Below");
+  Key(kKeyNavUp);
+  EXPECT_EQ(Focus(), "R9");
 }
 
 }  // namespace

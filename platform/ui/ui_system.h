@@ -155,6 +155,10 @@ class UiSystem : public WorldSystem {
   // Focus navigation (ui_focus.cpp). Reachable: a click at the node's centre lands on its button;
   // `centre` in pixels.
   bool Reachable(const Node& n, Vec2& centre);
+  // An entry of a list scrolled out of view, whose list a click could reach.
+  bool ReachableByScrolling(const Node& n, Vec2& centre);
+  int ListOf(const Node& n) const;  // the index of the scroll view it is in, or -1
+  void ScrollIntoView(const Node& n);
   const Node* FocusNode();
   // The arrows and Enter of this frame; answers whether Enter clicked the focus.
   bool Navigate(Input& input);
