@@ -112,6 +112,19 @@ TEST_F(PadNav, InARunTheArrowsSteerAndNoFocusShows) {
   EXPECT_EQ(Focus(), "") << "and showed no focus";
 }
 
+TEST_F(PadNav, TheGuidesStepsTakeTheArrowsAndTheDpad) {
+  Modules.gameGuide = "YES";
+  PageMainGame::Main()->ClickPlayGame(false);
+  ASSERT_TRUE(Until([] { return Modules.statusGame == StatusGame::play; }, 10));
+  ASSERT_TRUE(GuideRunning());
+  Frames(1);
+  Press(KeyDown(SDLK_LEFT), 0.5);
+  EXPECT_EQ(Modules.stepGuide, 1) << "the arrow answered the guide's first step";
+  Press(PadDown(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), 0.5);
+  EXPECT_EQ(Modules.stepGuide, 2) << "and the d-pad its second";
+  EXPECT_EQ(Focus(), "");
+}
+
 TEST_F(PadNav, AMouseClickHidesTheFocusAndEnterTapsWhereNothingIsFocused) {
   Press(KeyDown(SDLK_DOWN));
   Press(KeyDown(SDLK_UP));

@@ -84,9 +84,13 @@ TEST(InputScript, BadLinesNameFileAndLine) {
 TEST(InputScript, KeysClicksAndPause) {
   Input in;
   std::string err;
-  ASSERT_TRUE(ParseInputScript("0 key escape\n0 click MainGame/PageShop/ButtonBack\n0 pause\n", "s", in, &err));
+  ASSERT_TRUE(ParseInputScript("0 key escape\n0 click MainGame/PageShop/ButtonBack\n0 pause\n0 key left\n0 key down\n",
+                                "s", in, &err));
   in.BeginFrame(0);
   EXPECT_TRUE(in.KeyPressed(kKeyBack));
+  EXPECT_TRUE(in.KeyPressed(kKeyNavLeft));  // the arrows between runs, not swipes
+  EXPECT_TRUE(in.KeyPressed(kKeyNavDown));
+  EXPECT_TRUE(in.pointerEvents().empty());
   ASSERT_EQ(in.clicks().size(), 1u);
   EXPECT_EQ(in.clicks()[0], "MainGame/PageShop/ButtonBack");
   EXPECT_TRUE(in.pauseRequested());

@@ -205,6 +205,37 @@ TEST(SdlInput, RemappedKeysAndButtonsSteer) {
   bound = saved;
 }
 
+// Between runs the moves step the interface's focus: every way of moving arrives as its kKeyNav key, a
+// remapped key too; Enter, A, B and the hoverboard keep their meaning.
+TEST(SdlInput, BetweenRunsTheMovesStepTheFocus) {
+  KeyBindings& bound = CurrentBindings();
+  const KeyBindings saved = bound;
+  bound = KeyBindings{};
+  ASSERT_TRUE(bound.BindKey(BoundAction::Left, SDLK_j));
+  const Case cases[] = {
+      {"the arrows", {Key(SDLK_LEFT), Key(SDLK_RIGHT), Key(SDLK_UP), Key(SDLK_DOWN)},
+       [](Input& i) {
+         for (int k : {kKeyNavLeft, kKeyNavRight, kKeyNavUp, kKeyNavDown}) i.QueueKey(0, k);
+       }},
+      {"a remapped move and W", {Key(SDLK_j), Key(SDLK_w)}, [](Input& i) { i.QueueKey(0, kKeyNavLeft), i.QueueKey(0, kKeyNavUp); }},
+      {"the d-pad", {Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN)}, [](Input& i) { i.QueueKey(0, kKeyNavDown); }},
+      {"the stick", {Axis(SDL_CONTROLLER_AXIS_LEFTX, -30000)}, [](Input& i) { i.QueueKey(0, kKeyNavLeft); }},
+      {"enter", {Key(SDLK_RETURN)}, [](Input& i) { i.QueueTap(0), i.QueueKey(0, kKeyEnter); }},
+      {"A", {Button(SDL_CONTROLLER_BUTTON_A)}, [](Input& i) { i.QueueTap(0), i.QueueKey(0, kKeyEnter); }},
+      {"B", {Button(SDL_CONTROLLER_BUTTON_B)}, [](Input& i) { i.QueueKey(0, kKeyBack); }},
+      {"space", {Key(SDLK_SPACE)}, [](Input& i) { i.QueueDoubleTap(0); }},
+  };
+  for (const Case& c : cases) {
+    Input got, want;
+    got.SetNavigation(true);
+    SdlInputState state;
+    for (const SDL_Event& e : c.events) MapSdlEvent(e, 0, got, state);
+    c.expected(want);
+    EXPECT_EQ(Replay(got), Replay(want)) << c.why;
+  }
+  bound = saved;
+}
+
 // While a remap row waits, the next key or button arrives as its own code and steers nothing; Escape
 // and B stay the back key so the wait can be left.
 TEST(SdlInput, WhileARemapWaitsKeysArriveAsTheirCodes) {
