@@ -112,6 +112,29 @@ TEST_F(PadNav, InARunTheArrowsSteerAndNoFocusShows) {
   EXPECT_EQ(Focus(), "") << "and showed no focus";
 }
 
+TEST_F(PadNav, APadPaysTheContinueOfferAndTheRunGoesOnWithoutAFocus) {
+  Modules.totalKey = 5;
+  PageMainGame::Main()->ClickPlayGame(false);
+  ASSERT_TRUE(Until([] { return Modules.statusGame == StatusGame::play; }, 10));
+  Frames(1);
+  Modules.statusGame = StatusGame::over;  // a crash, as the runner reports it
+  Modules.mainCharacter->SendMessage("ShowBoxSaveMe");
+  Frames(0.5);
+  tv::SceneObject* offer = Find("MainGame/containMainGame/Dialogs/mesSaveMeBox");
+  ASSERT_TRUE(offer && offer->activeInHierarchy());
+  Press(PadDown(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+  EXPECT_TRUE(FocusUnder(offer)) << Focus();
+  ASSERT_TRUE(FocusOn("ButtonSaveMe", PadDown(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) ||
+              FocusOn("ButtonSaveMe", PadDown(SDL_CONTROLLER_BUTTON_DPAD_UP)))
+      << Focus();
+  Press(PadDown(SDL_CONTROLLER_BUTTON_A), 0.5);
+  EXPECT_EQ(Modules.totalKey, 4) << "A paid one key";
+  EXPECT_EQ(Modules.statusGame, StatusGame::play);
+  Frames(0.5);
+  EXPECT_EQ(Focus(), "") << "the run goes on, steered";
+  EXPECT_FALSE(tv::Input::Get().navigation());
+}
+
 TEST_F(PadNav, TheGuidesStepsTakeTheArrowsAndTheDpad) {
   Modules.gameGuide = "YES";
   PageMainGame::Main()->ClickPlayGame(false);
