@@ -12,6 +12,7 @@ namespace tv::ui {
 
 namespace {
 constexpr Color kFocusRing{1.f, 0.84f, 0.12f, 1.f};
+constexpr float kSeen = 0.05f;  // a group faded below this hides its buttons from the focus
 constexpr Color kFocusShade{0.04f, 0.04f, 0.1f, 0.8f};  // around the ring, so it shows on light and dark
 
 bool Focusable(Selectable* s) {
@@ -22,7 +23,8 @@ bool IsNavKey(int key) { return key >= kKeyNavLeft && key <= kKeyNavDown; }
 }  // namespace
 
 bool UiSystem::Reachable(const Node& n, Vec2& centre) {
-  if (!n.selectable || !n.interactable || n.object->destroyed() || !Focusable(n.selectable)) return false;
+  if (!n.selectable || !n.interactable || n.alpha < kSeen || n.object->destroyed() || !Focusable(n.selectable))
+    return false;
   const UiRectF px = n.rect.Scaled(n.scale);
   centre = {px.x + px.w * 0.5f, px.y + px.h * 0.5f};
   if (centre.x < 0 || centre.y < 0 || centre.x >= static_cast<float>(list_.screenWidth) ||
@@ -39,7 +41,8 @@ int UiSystem::ListOf(const Node& n) const {
 }
 
 bool UiSystem::ReachableByScrolling(const Node& n, Vec2& centre) {
-  if (!n.selectable || !n.interactable || n.object->destroyed() || !Focusable(n.selectable)) return false;
+  if (!n.selectable || !n.interactable || n.alpha < kSeen || n.object->destroyed() || !Focusable(n.selectable))
+    return false;
   const int list = ListOf(n);
   if (list < 0 || !nodes_[list].interactable) return false;
   // The list itself must be where a click would land: the middle of what it shows hits one of its own.

@@ -139,6 +139,13 @@ TEST_F(UiFocusTest, ADialogTakesTheFocusAndTheFocusGoesWithAPointerOrARun) {
   SceneObject* dialog = Box("Dialog", canvas, {0, 0, 480, 800});  // covers the menu, as a dialog's shade does
   MakeButton("Ok", dialog, {140, 370, 200, 60});
   MakeButton("Close", dialog, {400, 300, 60, 60});
+  // Still faded out as it opens: nothing to rest on yet.
+  CanvasGroup* fade = dialog->Add<CanvasGroup>();
+  fade->alpha = 0;
+  Frame();
+  Key(kKeyNavDown);
+  EXPECT_EQ(Focus(), "");
+  fade->alpha = 1;
   Frame();
   Key(kKeyNavDown);
   EXPECT_EQ(Focus(), "Ok");

@@ -252,7 +252,7 @@ void UiSystem::Visit(SceneObject* obj, const UiRectF& parentRect, int parentNode
   const float scale = builder_->scale_;
   const int self = static_cast<int>(nodes_.size());
   const bool live = interactable && (!sel || sel->interactable);
-  nodes_.push_back({obj, parentNode, rect, clip, scale, graphic && graphic->raycastTarget && blocks, live, sel});
+  nodes_.push_back({obj, parentNode, rect, clip, scale, graphic && graphic->raycastTarget && blocks, live, sel, alpha});
 
   if (graphic && alpha > 0) {
     Color c = graphic->color;

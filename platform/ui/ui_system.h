@@ -144,6 +144,7 @@ class UiSystem : public WorldSystem {
     bool raycast;  // a Graphic that catches presses, not passed through by a group
     bool interactable;  // every group above allows it
     Selectable* selectable;
+    float alpha;  // of the groups above: a faded-out dialog's buttons take no focus
   };
   void FindCanvases();
   void Visit(SceneObject* obj, const UiRectF& parentRect, int parentNode, float alpha, bool interactable,
