@@ -6,29 +6,14 @@
 #include "platform/render/sdl_input.h"
 #include "runner/hero_controller.h"
 #include "tests/support/main_scene.h"
+#include "tests/support/window_events.h"
 
 namespace game {
 namespace {
 
-SDL_Event KeyDown(SDL_Keycode k) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = k;
-  return e;
-}
-SDL_Event PadDown(uint8_t b) {
-  SDL_Event e{};
-  e.type = SDL_CONTROLLERBUTTONDOWN;
-  e.cbutton.button = b;
-  return e;
-}
-SDL_Event MouseDown(int x, int y) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = x, e.button.y = y;
-  return e;
-}
+using tv::testing::KeyDown;
+using tv::testing::MouseDown;
+using tv::testing::PadDown;
 
 class PadNav : public MainSceneTest {
  public:

@@ -11,6 +11,7 @@
 #include "platform/render/sdl_input.h"
 #include "runner/hero_controller.h"
 #include "tests/support/main_scene.h"
+#include "tests/support/window_events.h"
 
 namespace game {
 namespace {
@@ -95,25 +96,9 @@ TEST_F(PlayOptions, TapZonesMoveTheRunnerAsSwipesDo) {
   EXPECT_FALSE(hero->isDown);
 }
 
-SDL_Event KeyDown(SDL_Keycode k) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = k;
-  return e;
-}
-SDL_Event PadDown(uint8_t b) {
-  SDL_Event e{};
-  e.type = SDL_CONTROLLERBUTTONDOWN;
-  e.cbutton.button = b;
-  return e;
-}
-SDL_Event MouseDown() {
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = 10, e.button.y = 10;
-  return e;
-}
+using tv::testing::KeyDown;
+using tv::testing::PadDown;
+SDL_Event MouseDown() { return tv::testing::MouseDown(10, 10); }
 
 // The head start and the score booster are buttons on the screen: a keyboard's key and a pad's
 // shoulder press them as a finger does, through the same events the window gets, and each button names
