@@ -113,20 +113,33 @@ void BM_ChaseBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ChaseBuild)->Unit(benchmark::kMicrosecond);
 
+// A GL context and renderer for the drawing benchmarks, warmed with ten frames of the run at w x h.
+struct DrawnRun {
+  std::unique_ptr<tv::Presenter> window;
+  tv::GlRenderer gl;
+  tv::FrameBuilder builder;
+  tv::FramePacket packet;
+
+  bool Open(ChasedRun& run, int w, int h, std::string* error) {
+    tv::PresenterOptions o;
+    o.fps = 0;
+    window = tv::CreatePresenter(o, error);  // the GL context
+    if (!window || !gl.Init(error)) return false;
+    for (int i = 0; i < 10; ++i) run.Step(), builder.Build(*run.world, w, h, packet), gl.Draw(packet, nullptr);
+    glFinish();
+    return true;
+  }
+};
+
 void BM_ChaseRender(benchmark::State& state) {
   ChasedRun& run = Run();
   if (!run.error.empty()) return state.SkipWithError(run.error.c_str());
-  tv::PresenterOptions o;
-  o.fps = 0;
+  DrawnRun d;
   std::string error;
-  std::unique_ptr<tv::Presenter> window = tv::CreatePresenter(o, &error);  // the GL context
-  if (!window) return state.SkipWithError(error.c_str());
-  tv::GlRenderer gl;
-  if (!gl.Init(&error)) return state.SkipWithError(error.c_str());
-  tv::FrameBuilder builder;
-  tv::FramePacket packet;
-  for (int i = 0; i < 10; ++i) run.Step(), builder.Build(*run.world, 480, 800, packet), gl.Draw(packet, nullptr);
-  glFinish();
+  if (!d.Open(run, 480, 800, &error)) return state.SkipWithError(error.c_str());
+  tv::GlRenderer& gl = d.gl;
+  tv::FrameBuilder& builder = d.builder;
+  tv::FramePacket& packet = d.packet;
   long long allocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -148,17 +161,12 @@ void BM_ChaseDrawn(benchmark::State& state) {
   ChasedRun& run = Run();
   if (!run.error.empty()) return state.SkipWithError(run.error.c_str());
   const int w = static_cast<int>(state.range(0)), h = w * 800 / 480;
-  tv::PresenterOptions o;
-  o.fps = 0;
+  DrawnRun d;
   std::string error;
-  std::unique_ptr<tv::Presenter> window = tv::CreatePresenter(o, &error);  // the GL context
-  if (!window) return state.SkipWithError(error.c_str());
-  tv::GlRenderer gl;
-  if (!gl.Init(&error)) return state.SkipWithError(error.c_str());
-  tv::FrameBuilder builder;
-  tv::FramePacket packet;
-  for (int i = 0; i < 10; ++i) run.Step(), builder.Build(*run.world, w, h, packet), gl.Draw(packet, nullptr);
-  glFinish();
+  if (!d.Open(run, w, h, &error)) return state.SkipWithError(error.c_str());
+  tv::GlRenderer& gl = d.gl;
+  tv::FrameBuilder& builder = d.builder;
+  tv::FramePacket& packet = d.packet;
   double cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
